@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/row_name.h"
+
+#include <vector>
+
+#include "engine/random.h"
+
+namespace tavrilo {
+namespace {
+
+// Puts a seeded generator in place for one test and restores the process's own after it.
+class SeededGenerator : public ::testing::Test {
+ protected:
+  void SetUp() override { previous_ = ReplaceProcessRandom(std::make_unique<SeededRandom>(20261211)); }
+  void TearDown() override { ReplaceProcessRandom(std::move(previous_)); }
+
+ private:
+  std::unique_ptr<RandomSource> previous_;
+};
+
+using RandomBetweenTest = SeededGenerator;
+
+TEST_F(RandomBetweenTest, StaysWithinEitherOrderOfBounds) {
+  for (int i = 0; i < 2000; ++i) {
+    const std::int64_t up = RandomBetween(-3, 4);
+    const std::int64_t down = RandomBetween(4, -3);
+    ASSERT_TRUE(up >= -3 && up <= 4) << up;
+    ASSERT_TRUE(down >= -3 && down <= 4) << down;
+  }
+  EXPECT_EQ(RandomBetween(9, 9), 9);
+  EXPECT_EQ(RandomBetween(INT64_MAX, INT64_MAX), INT64_MAX);
+}
+
+TEST_F(RandomBetweenTest, ReachesBothEndsOfASmallSpan) {
+  std::vector<int> seen(3, 0);
+  for (int i = 0; i < 300; ++i) ++seen[static_cast<std::size_t>(RandomBetween(1, 3) - 1)];
+  for (const int count : seen) EXPECT_GT(count, 0);
+}
+
+TEST(SeededRandomTest, SameSeedGivesSameSequenceThroughSeedRandom) {
+  auto previous = ReplaceProcessRandom(std::make_unique<SeededRandom>(1));
+  SeedRandom(424242);
+  std::vector<std::int64_t> first;
+  for (int i = 0; i < 50; ++i) first.push_back(RandomBetween(INT32_MIN, INT32_MAX));
+  SeedRandom(424242);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(RandomBetween(INT32_MIN, INT32_MAX), first[static_cast<std::size_t>(i)]);
+  ReplaceProcessRandom(std::move(previous));
+}
+
+TEST(SystemRandomTest, SeedDoesNotMakeDrawsRepeatable) {
+  // The operating system's source holds the state; a known 32-bit seed must not replace it.
+  SystemRandom a;
+  SystemRandom b;
+  a.Seed(1);
+  b.Seed(1);
+  std::vector<std::uint64_t> wordsA;
+  std::vector<std::uint64_t> wordsB;
+  for (int i = 0; i < 8; ++i) {
+    wordsA.push_back(a.Next());
+    wordsB.push_back(b.Next());
+  }
+  EXPECT_NE(wordsA, wordsB);
+}
+
+// Chi-square of draws over equal-width buckets; the critical values are those of p = 1e-6,
+// so a fair generator fails about once in a million runs with this fixed seed: never.
+struct UniformityRow {
+  const char* name;
+  std::int64_t lo;
+  std::int64_t hi;
+  int buckets;
+  double critical;
+};
+
+class UniformityTest : public ::testing::TestWithParam<UniformityRow> {};
+
+TEST_P(UniformityTest, BucketsFillEvenly) {
+  const UniformityRow& row = GetParam();
+  auto previous = ReplaceProcessRandom(std::make_unique<SeededRandom>(99));
+  const std::uint64_t span = static_cast<std::uint64_t>(row.hi - row.lo) + 1;
+  const int draws = 300000;
+  std::vector<double> counts(static_cast<std::size_t>(row.buckets), 0.0);
+  for (int i = 0; i < draws; ++i) {
+    const auto offset = static_cast<std::uint64_t>(RandomBetween(row.lo, row.hi) - row.lo);
+    ++counts[static_cast<std::size_t>(offset * static_cast<std::uint64_t>(row.buckets) / span)];
+  }
+  ReplaceProcessRandom(std::move(previous));
+  const double expected = static_cast<double>(draws) / row.buckets;
+  double chiSquare = 0;
+  for (const double count : counts) chiSquare += (count - expected) * (count - expected) / expected;
+  EXPECT_LT(chiSquare, row.critical);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UniformityTest,
+    ::testing::Values(
+        // 3 * 2^30 values: taking a 32-bit word modulo the span would give the first bucket half the draws.
+        UniformityRow{"ThreeQuartersOfTwoTo32", 1, 3LL << 30, 3, 27.63},
+        UniformityRow{"FormDefaultRange", 1, 44, 44, 102.2},
+        UniformityRow{"FullSigned32BitRange", INT32_MIN, INT32_MAX, 64, 131.37},
+        UniformityRow{"PoolOfTwoTo32Positions", 1, 1LL << 32, 256, 377.08}),
+    testing::RowName());
+
+}  // namespace
+}  // namespace tavrilo
