@@ -1,0 +1,31 @@
+# Shared by the project's scripts: source it, do not run it.
+
+# ensure_packages PKG...: installs whichever of the given Debian packages are missing, quietly.
+# Does nothing when all are present; fails with a clear message when some are missing and
+# the script does not run as root.
+ensure_packages() {
+  local pkg missing=()
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  ((${#missing[@]})) || return 0
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "${0##*/}: these Debian packages are missing; install them as root: ${missing[*]}" >&2
+    return 1
+  fi
+  echo "${0##*/}: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# package_list FILE: the package names in FILE, one a line, without comments and blank lines.
+package_list() {
+  grep -vE '^\s*(#|$)' "$1"
+}
+
+# tavrilo_cache_dir: where slow things that are not part of the project are kept between runs
+# (a cross-built Qt, a Wine prefix). Outside the work tree; TAVRILO_CACHE_DIR overrides it.
+tavrilo_cache_dir() {
+  echo "${TAVRILO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrilo}"
+}
