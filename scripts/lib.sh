@@ -15,8 +15,9 @@ ensure_packages() {
   fi
   echo "${0##*/}: installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Waits for another installer that holds the package lock rather than failing at once.
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # package_list FILE: the package names in FILE, one a line, without comments and blank lines.
@@ -28,4 +29,32 @@ package_list() {
 # (a cross-built Qt, a Wine prefix). Outside the work tree; TAVRILO_CACHE_DIR overrides it.
 tavrilo_cache_dir() {
   echo "${TAVRILO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrilo}"
+}
+
+# wine_prefix_template: prints the path of an initialised 64-bit Wine prefix in the cache,
+# making it on first use. Callers copy it rather than run in it, so that runs never share
+# a prefix. SimSun and the other Chinese UI fonts are mapped to an installed CJK font, so that
+# dialogs that ask for them by name (an installer's pages) show Chinese rather than boxes.
+wine_prefix_template() {
+  local version key prefix
+  version=$(dpkg-query -W -f='${Version}' wine64)
+  key=$(echo "$version fonts-wqy-microhei" | sha256sum | cut -c1-16)
+  prefix=$(tavrilo_cache_dir)/wine-prefix-$key
+  if [[ ! -f $prefix/.tavrilo-complete ]]; then
+    rm -rf "$prefix"
+    mkdir -p "$(dirname "$prefix")"
+    echo "${0##*/}: making a Wine prefix in $prefix" >&2
+    (
+      export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+      wine wineboot --init >/dev/null 2>&1
+      local font
+      for font in SimSun NSimSun "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft YaHei" "宋体" "微软雅黑"; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ \
+          /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
+      done
+      wineserver -w
+    )
+    touch "$prefix/.tavrilo-complete"
+  fi
+  echo "$prefix"
 }

@@ -1,61 +1,79 @@
 #!/usr/bin/env bash
-# Cross-builds the draw engine and its GoogleTest tests for 64-bit Windows with Debian's
-# mingw-w64 and runs them under Wine: the engine's arithmetic, its 32- and 64-bit types and
-# its random source on the Windows ABI. Also checks that the random source the tests
-# exercise is Windows' cryptographic one (BCryptGenRandom from bcrypt.dll).
-# Installs what it needs (as root) on first use. Build folder: build-win/.
+# Builds Tavrilo for 64-bit Windows (scripts/build-windows.sh: Qt from Debian's source,
+# cached; the program, its tests and the downloads) and tests it under Wine:
+#   - tavrilo.exe is a GUI program that needs only Windows' own DLLs and takes its
+#     randomness from BCryptGenRandom, with its icon, version information and manifest;
+#   - the engine's and the codec's GoogleTest programs and the window's Qt Test suite;
+#   - separate processes draw different numbers;
+#   - the zip and the installer (silent install, uninstall, upgrade);
+#   - the installed program on a Xvfb desktop with openbox, and the window at high DPI.
+# The first run builds Qt (about 20 minutes on 2 cores); later runs reuse it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$root/build-win
-jobs=$(($(nproc) < 2 ? $(nproc) : 2))
-toolchain=$root/cmake/mingw-w64-x86_64.cmake
+source "$root/scripts/lib.sh"
+build=${TAVRILO_WINDOWS_BUILD:-$root/build-windows}
+export TAVRILO_WINDOWS_BUILD=$build
+say() { echo "windows-check: $*"; }
 started=$(date +%s)
 
-needed=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest)
-missing=()
-for pkg in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  [[ $(id -u) -eq 0 ]] || { echo "windows-check: install ${missing[*]} (as root)" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+ensure_packages wine wine64 xvfb xauth openbox xdotool xclip x11-utils python3 binutils-mingw-w64-x86-64
 
-export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
-cleanup() { wineserver -k 2>/dev/null || true; }
-trap cleanup EXIT
-
-# GoogleTest for mingw, built once from Debian's source package.
-gtest=$build/googletest
-if [[ ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
-  cmake -S /usr/src/googletest -B "$build/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
-  cmake --build "$build/googletest-build" -j"$jobs" >/dev/null
-  cmake --install "$build/googletest-build" >/dev/null
-fi
-[[ -d $WINEPREFIX ]] || wine wineboot --init >/dev/null 2>&1
-prepared=$(date +%s)
-
-cmake -S "$root" -B "$build/tavrilo" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTAVRILO_ENGINE_ONLY=ON -DTAVRILO_BUILD_BENCH=OFF -DGTest_DIR="$gtest/lib/cmake/GTest" \
-  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$build/tavrilo" -j"$jobs"
+bash "$root/scripts/build-windows.sh"
 built=$(date +%s)
+bin=$build/tavrilo
+exe=$bin/app/tavrilo.exe
+version=$(sed -nE 's/^project\(Tavrilo VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")
+downloads=$build/downloads
 
-# The engine tests draw through the random source: their program must import BCryptGenRandom.
-exe=$build/tavrilo/tests/engine/engine_tests.exe
-[[ -f $exe ]] || { echo "windows-check: $exe was not built" >&2; exit 1; }
-if ! x86_64-w64-mingw32-objdump -p "$exe" |
-    awk '/DLL Name:/ { dll = tolower($3) } dll == "bcrypt.dll" && /BCryptGenRandom/ { found = 1 } END { exit !found }'; then
-  echo "windows-check: engine_tests.exe does not take its randomness from BCryptGenRandom" >&2
-  exit 1
-fi
+prefix=$(wine_prefix_template)
+export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+rm -rf "$WINEPREFIX"
+cp -a "$prefix" "$WINEPREFIX"
+trap 'wineserver -k 2>/dev/null || true' EXIT
 
-# One Wine process per test program: starting Wine per test case would cost ~0.4 s each.
-for exe in $(find "$build/tavrilo/tests" -name '*_tests.exe' | sort); do
-  echo "windows-check: $(basename "$exe")"
-  wine "$exe" --gtest_brief=1
+say "tavrilo.exe: GUI subsystem, Windows DLLs only, BCryptGenRandom, resources"
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || { say "tavrilo.exe is not a GUI program"; exit 1; }
+system32=$WINEPREFIX/drive_c/windows/system32
+while read -r dll; do
+  # A mingw runtime (libgcc_s, libstdc++, libwinpthread) or a Qt DLL would have to ship
+  # beside the program; every DLL it names must be one that Windows itself has.
+  if [[ ${dll,,} == lib* || ${dll,,} == qt* || ! -f $system32/${dll,,} && ! -f $system32/$dll ]]; then
+    say "tavrilo.exe needs $dll, which is not a Windows system DLL"
+    exit 1
+  fi
+done < <(awk '/DLL Name:/ { print $3 }' <<<"$headers")
+awk '/DLL Name:/ { dll = tolower($3) } dll == "bcrypt.dll" && /BCryptGenRandom/ { found = 1 } END { exit !found }' \
+  <<<"$headers" || { say "tavrilo.exe does not take its randomness from BCryptGenRandom"; exit 1; }
+python3 "$root/packaging/windows/tests/check_resources.py" "$exe" "$version"
+
+say "GoogleTest programs"
+for test in "$bin"/tests/*/*_tests.exe; do
+  [[ $(basename "$test") == ui_tests.exe || $(basename "$test") == shell_tests.exe ]] && continue
+  say "  $(basename "$test")"
+  wine "$test" --gtest_brief=1
 done
+
+say "window tests (Qt Test, offscreen platform)"
+results=$build/ui_tests.txt
+# The offscreen platform reads fonts from a folder rather than from Windows.
+QT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\wqy' QT_QPA_PLATFORM=offscreen \
+  wine "$bin/tests/ui/ui_tests.exe" -o "$(winepath -w "$results")",txt >/dev/null 2>&1 || {
+  cat "$results" 2>/dev/null; say "the window tests failed"; exit 1; }
+grep -E '^Totals:' "$results"
+
+say "separate processes draw different numbers"
+python3 "$root/tests/engine/distinct_draws.py" "$bin/tests/engine/random_draw_probe.exe" wine
+wineserver -w
+
+say "downloads: zip and installer"
+bash "$root/packaging/windows/tests/installer-test.sh" "$downloads" "$version" "$exe"
+
+say "the installed program on a desktop, and high DPI"
+TAVRILO_SETUP=$downloads/Tavrilo-$version-setup.exe TAVRILO_EXE=$exe TAVRILO_WINE_PREFIX=$prefix \
+  TAVRILO_ARTIFACTS=$build/e2e-artifacts PYTHONDONTWRITEBYTECODE=1 \
+  python3 -m unittest -v "$root/tests/windows/test_windows_program.py" 2>&1 | sed 's/^/  /'
+test "${PIPESTATUS[0]}" -eq 0
+
 finished=$(date +%s)
-echo "windows-check: passed; set-up $((prepared - started)) s, build $((built - prepared)) s," \
-  "tests $((finished - built)) s, total $((finished - started)) s"
+say "passed; build $((built - started)) s, tests $((finished - built)) s"
