@@ -54,13 +54,19 @@ for test in "$bin"/tests/*/*_tests.exe; do
   wine "$test" --gtest_brief=1
 done
 
-say "window tests (Qt Test, offscreen platform)"
-results=$build/ui_tests.txt
-# The offscreen platform reads fonts from a folder rather than from Windows.
-QT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\wqy' QT_QPA_PLATFORM=offscreen \
-  wine "$bin/tests/ui/ui_tests.exe" -o "$(winepath -w "$results")",txt >/dev/null 2>&1 || {
-  cat "$results" 2>/dev/null; say "the window tests failed"; exit 1; }
-grep -E '^Totals:' "$results"
+# Qt Test's output is collected from a file: Wine passes a GUI-less test's console through
+# unreliably. The offscreen platform reads its fonts from a folder rather than from Windows.
+qt_test() {  # name, program
+  local results=$build/$1.txt
+  say "  $1"
+  QT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\wqy' QT_QPA_PLATFORM=offscreen \
+    wine "$2" -o "$(winepath -w "$results")",txt >/dev/null 2>&1 || {
+    cat "$results" 2>/dev/null; say "$1 failed"; exit 1; }
+  grep -E '^Totals:' "$results" | sed 's/^/    /'
+}
+say "window and shell tests (Qt Test)"
+qt_test ui_tests "$bin/tests/ui/ui_tests.exe"
+qt_test shell_tests "$bin/tests/app/shell_tests.exe"
 
 say "separate processes draw different numbers"
 python3 "$root/tests/engine/distinct_draws.py" "$bin/tests/engine/random_draw_probe.exe" wine

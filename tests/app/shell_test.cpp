@@ -1,5 +1,7 @@
 // How the shell ends the process: normally after the window closes, through the fatal
 // error report otherwise, and with one line on standard error when there is no display.
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -13,10 +15,11 @@ struct Ended {
   QString err;
 };
 
+// program is a path relative to the folder of this test program.
 Ended Run(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
   QProcess process;
   process.setProcessEnvironment(env);
-  process.start(program, args);
+  process.start(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(program), args);
   if (!process.waitForFinished(30000)) {
     process.kill();
     process.waitForFinished();
@@ -25,6 +28,13 @@ Ended Run(const QString& program, const QStringList& args, const QProcessEnviron
           QString::fromUtf8(process.readAllStandardOutput()),
           QString::fromUtf8(process.readAllStandardError())};
 }
+
+// What a parent sees of the exit code -1: all 32 bits on Windows, the low 8 bits elsewhere.
+#ifdef Q_OS_WIN
+constexpr int kFatalSeen = -1;
+#else
+constexpr int kFatalSeen = 255;
+#endif
 
 }  // namespace
 
@@ -38,16 +48,16 @@ class ShellTest : public QObject {
     QTest::addColumn<QString>("boxText");  // empty: no box may appear
 
     QTest::newRow("closing the window returns 0 without a box") << "window-closed" << 0 << "";
-    QTest::newRow("window factory throws: report, 255")
-        << "factory-throws" << 255 << "主窗口无法创建，程序将退出。  form resource missing";
-    QTest::newRow("window factory builds nothing: report, 255")
-        << "factory-returns-nothing" << 255 << "主窗口无法创建，程序将退出。";
-    QTest::newRow("exception leaves an event handler: report, 255")
-        << "handler-throws" << 255 << "程序内部出错，将退出。  handler failed";
-    QTest::newRow("failed memory request in a handler: report, 255")
-        << "handler-runs-out-of-memory" << 255 << "内存不足，程序将退出。";
-    QTest::newRow("non-standard exception in a handler: report, 255")
-        << "handler-throws-non-standard" << 255 << "程序内部出错，将退出。";
+    QTest::newRow("window factory throws: report, exit code -1")
+        << "factory-throws" << kFatalSeen << "主窗口无法创建，程序将退出。  form resource missing";
+    QTest::newRow("window factory builds nothing: report, exit code -1")
+        << "factory-returns-nothing" << kFatalSeen << "主窗口无法创建，程序将退出。";
+    QTest::newRow("exception leaves an event handler: report, exit code -1")
+        << "handler-throws" << kFatalSeen << "程序内部出错，将退出。  handler failed";
+    QTest::newRow("failed memory request in a handler: report, exit code -1")
+        << "handler-runs-out-of-memory" << kFatalSeen << "内存不足，程序将退出。";
+    QTest::newRow("non-standard exception in a handler: report, exit code -1")
+        << "handler-throws-non-standard" << kFatalSeen << "程序内部出错，将退出。";
   }
 
   void EndsWithReportOrNormally() {
@@ -78,8 +88,10 @@ class ShellTest : public QObject {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");  // empty: unset
 
+#ifndef Q_OS_WIN  // Windows has no X display to miss
     QTest::newRow("unreachable X display") << "xcb" << ":65000";
     QTest::newRow("no display named") << "xcb" << "";
+#endif
     QTest::newRow("unknown platform plugin") << "no-such-platform" << ":65000";
   }
 
