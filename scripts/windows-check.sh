@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the draw engine and its GoogleTest tests for 64-bit Windows with Debian's
-# mingw-w64 and runs them under Wine: the engine's arithmetic, its 32- and 64-bit types and
-# its random source on the Windows ABI. Also checks that the random source the tests
+# Cross-builds the draw engine, the GB18030 codec and their GoogleTest tests for 64-bit
+# Windows with Debian's mingw-w64 and runs them under Wine: the engine's arithmetic, its 32-
+# and 64-bit types and its random source on the Windows ABI, and the codec against the digest
+# of ICU's conversions (there is no ICU on that side). Also checks that the random source the tests
 # exercise is Windows' cryptographic one (BCryptGenRandom from bcrypt.dll).
 # Installs what it needs (as root) on first use. Build folder: build-win/.
 set -euo pipefail
