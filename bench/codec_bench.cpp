@@ -18,19 +18,19 @@ std::u16string Text(int kind) {
   return text;
 }
 
-void Encode(benchmark::State& state) {
+void BM_Gb18030Encode(benchmark::State& state) {
   const std::u16string text = Text(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(tavrilo::EncodeGb18030(text));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(tavrilo::EncodeGb18030(text));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(tavrilo::EncodeGb18030(text).size()));
 }
 
-void Decode(benchmark::State& state) {
+void BM_Gb18030Decode(benchmark::State& state) {
   const std::string bytes = tavrilo::EncodeGb18030(Text(static_cast<int>(state.range(0))));
-  for (auto _ : state) benchmark::DoNotOptimize(tavrilo::DecodeGb18030(bytes));
+  for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(tavrilo::DecodeGb18030(bytes));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-BENCHMARK(Encode)->ArgName("digits_chinese_mixed")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Decode)->ArgName("digits_chinese_mixed")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gb18030Encode)->ArgName("digits_chinese_mixed")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gb18030Decode)->ArgName("digits_chinese_mixed")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -97,18 +97,18 @@ std::string EncodeGb18030(std::u16string_view text) {
     const char16_t c = text[i];
     if (c < 0xD800 || c > 0xDFFF) {
       AppendBmp(out, c);
-    } else if (c >= 0xDC00) {
-      out.push_back(kSubstitute);
-    } else if (i + 1 == text.size()) {
-      // A high surrogate at the end may still find its partner in the next chunk of a stream;
-      // a one-chunk conversion drops it.
-      break;
-    } else if (const char16_t low = text[i + 1]; low >= 0xDC00 && low <= 0xDFFF) {
+      continue;
+    }
+    const bool high = c < 0xDC00;
+    // A high surrogate at the end may still find its partner in the next chunk of a stream;
+    // a one-chunk conversion drops it.
+    if (high && i + 1 == text.size()) break;
+    if (const char16_t low = high ? text[i + 1] : u'\0'; low >= 0xDC00 && low <= 0xDFFF) {
       AppendFourByte(out, t::kSupplementaryLinear + ((static_cast<std::uint32_t>(c - 0xD800) << 10) | (low - 0xDC00)));
       ++i;
-    } else {
-      out.push_back(kSubstitute);
+      continue;
     }
+    out.push_back(kSubstitute);
   }
   return out;
 }
