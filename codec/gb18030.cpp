@@ -51,52 +51,57 @@ const std::array<std::uint32_t, 0x10000>& BmpCodes() {
   return *codes;
 }
 
-void AppendFourByte(std::string& out, std::uint32_t linear) {
-  const char bytes[4] = {static_cast<char>(0x81 + linear / 12600), static_cast<char>(0x30 + linear / 1260 % 10),
-                         static_cast<char>(0x81 + linear / 10 % 126), static_cast<char>(0x30 + linear % 10)};
-  out.append(bytes, 4);
+char* PutFourByte(char* out, std::uint32_t linear) {
+  out[0] = static_cast<char>(0x81 + linear / 12600);
+  out[1] = static_cast<char>(0x30 + linear / 1260 % 10);
+  out[2] = static_cast<char>(0x81 + linear / 10 % 126);
+  out[3] = static_cast<char>(0x30 + linear % 10);
+  return out + 4;
 }
 
-void AppendBmp(std::string& out, char16_t c) {
+char* PutBmp(char* out, char16_t c) {
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-    return;
+    *out = static_cast<char>(c);
+    return out + 1;
   }
   const std::uint32_t code = BmpCodes()[c];
-  if (code >= kFourByteFlag) {
-    AppendFourByte(out, code - kFourByteFlag);
-  } else {
-    out.push_back(static_cast<char>(code >> 8));
-    out.push_back(static_cast<char>(code & 0xFF));
-  }
+  if (code >= kFourByteFlag) return PutFourByte(out, code - kFourByteFlag);
+  out[0] = static_cast<char>(code >> 8);
+  out[1] = static_cast<char>(code & 0xFF);
+  return out + 2;
 }
 
-// The character of a four-byte code given by its linear index, or U+FFFD when unassigned.
-void AppendLinear(std::u16string& out, std::uint32_t linear) {
+// Writes the character of a four-byte code given by its linear index, or U+FFFD when
+// unassigned; returns the position after it.
+char16_t* PutLinear(char16_t* out, std::uint32_t linear) {
   if (linear < t::kFourByteBmpEnd) {
     const auto* const end = t::kFourByteBmp + t::kFourByteBmpCount;
     const auto* range = std::upper_bound(t::kFourByteBmp, end, linear,
                                          [](std::uint32_t v, const t::FourByteRange& r) { return v < r.linear; });
     --range;
-    out.push_back(static_cast<char16_t>(range->first + (linear - range->linear)));
-  } else if (linear >= t::kSupplementaryLinear && linear - t::kSupplementaryLinear < 0x100000) {
-    const std::uint32_t offset = linear - t::kSupplementaryLinear;
-    out.push_back(static_cast<char16_t>(0xD800 | offset >> 10));
-    out.push_back(static_cast<char16_t>(0xDC00 | (offset & 0x3FF)));
-  } else {
-    out.push_back(kReplacement);
+    *out = static_cast<char16_t>(range->first + (linear - range->linear));
+    return out + 1;
   }
+  if (linear >= t::kSupplementaryLinear && linear - t::kSupplementaryLinear < 0x100000) {
+    const std::uint32_t offset = linear - t::kSupplementaryLinear;
+    out[0] = static_cast<char16_t>(0xD800 | offset >> 10);
+    out[1] = static_cast<char16_t>(0xDC00 | (offset & 0x3FF));
+    return out + 2;
+  }
+  *out = kReplacement;
+  return out + 1;
 }
 
 }  // namespace
 
 std::string EncodeGb18030(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size() * 2);
+  // No UTF-16 unit gives more than four bytes.
+  std::string bytes(text.size() * 4, '\0');
+  char* out = bytes.data();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c < 0xD800 || c > 0xDFFF) {
-      AppendBmp(out, c);
+      out = PutBmp(out, c);
       continue;
     }
     const bool high = c < 0xDC00;
@@ -104,30 +109,32 @@ std::string EncodeGb18030(std::u16string_view text) {
     // a one-chunk conversion drops it.
     if (high && i + 1 == text.size()) break;
     if (const char16_t low = high ? text[i + 1] : u'\0'; low >= 0xDC00 && low <= 0xDFFF) {
-      AppendFourByte(out, t::kSupplementaryLinear + ((static_cast<std::uint32_t>(c - 0xD800) << 10) | (low - 0xDC00)));
+      out = PutFourByte(out, t::kSupplementaryLinear + ((static_cast<std::uint32_t>(c - 0xD800) << 10) | (low - 0xDC00)));
       ++i;
       continue;
     }
-    out.push_back(kSubstitute);
+    *out++ = kSubstitute;
   }
-  return out;
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+  return bytes;
 }
 
 std::u16string DecodeGb18030(std::string_view bytes) {
-  std::u16string out;
-  out.reserve(bytes.size());
+  // No byte sequence gives more UTF-16 units than it has bytes.
+  std::u16string text(bytes.size(), u'\0');
+  char16_t* out = text.data();
   const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
     const unsigned b1 = byte(i);
     if (b1 < 0x80) {
-      out.push_back(static_cast<char16_t>(b1));
+      *out++ = static_cast<char16_t>(b1);
       ++i;
       continue;
     }
     if (!IsLead(b1)) {
-      out.push_back(kReplacement);
+      *out++ = kReplacement;
       ++i;
       continue;
     }
@@ -136,7 +143,7 @@ std::u16string DecodeGb18030(std::string_view bytes) {
     if (i + 1 == n) break;
     const unsigned b2 = byte(i + 1);
     if (const int trail = TrailIndex(b2); trail >= 0) {
-      out.push_back(t::kTwoByte[static_cast<int>(b1 - 0x81) * t::kTrailCount + trail]);
+      *out++ = t::kTwoByte[static_cast<int>(b1 - 0x81) * t::kTrailCount + trail];
       i += 2;
       continue;
     }
@@ -147,21 +154,22 @@ std::u16string DecodeGb18030(std::string_view bytes) {
         if (i + 3 == n) break;
         const unsigned b4 = byte(i + 3);
         if (IsDigit(b4)) {
-          AppendLinear(out, (b1 - 0x81) * 12600 + (b2 - 0x30) * 1260 + (b3 - 0x81) * 10 + (b4 - 0x30));
+          out = PutLinear(out, (b1 - 0x81) * 12600 + (b2 - 0x30) * 1260 + (b3 - 0x81) * 10 + (b4 - 0x30));
           i += 4;
           continue;
         }
       }
       // A broken four-byte sequence costs only its first byte.
-      out.push_back(kReplacement);
+      *out++ = kReplacement;
       ++i;
       continue;
     }
     // A second byte that could start a character of its own is read again; 0xFF cannot.
-    out.push_back(kReplacement);
+    *out++ = kReplacement;
     i += b2 == 0xFF ? 2 : 1;
   }
-  return out;
+  text.resize(static_cast<std::size_t>(out - text.data()));
+  return text;
 }
 
 }  // namespace tavrilo
