@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the engine's libFuzzer targets with clang 14 under AddressSanitizer and UBSan and
-# runs each for a bounded time, then prints the executions and findings per target.
+# Builds the libFuzzer targets (engine routines, GB18030 codec) with clang 14 under ASan and
+# UBSan and runs each for a bounded time, then prints the executions and findings per target.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 # SECONDS_PER_TARGET defaults to 60 (or $FUZZ_SECONDS); TARGET is one of text_to_int,
-# record_contains, count_drawn_items, candidate_pool (all by default). The corpus grows in
+# record_contains, count_drawn_items, candidate_pool, gb18030 (all by default). The corpus grows in
 # build-fuzz/corpus/ from run to run; a finding is saved in build-fuzz/findings/ and makes
 # the script exit with 1. Replay one with: build-fuzz/TARGET_fuzzer FILE
 set -euo pipefail
@@ -12,7 +12,7 @@ build=$root/build-fuzz
 seconds=${1:-${FUZZ_SECONDS:-60}}
 shift $(($# > 0 ? 1 : 0))
 targets=("$@")
-((${#targets[@]})) || targets=(text_to_int record_contains count_drawn_items candidate_pool)
+((${#targets[@]})) || targets=(text_to_int record_contains count_drawn_items candidate_pool gb18030)
 
 missing=()
 for pkg in clang-14 libclang-rt-14-dev; do

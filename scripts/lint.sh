@@ -8,7 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TAVRILO_LINT_BUILD:-$root/build}
 jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 dirs=()
-for d in engine ui app tests bench fuzz tools; do [[ -d $root/$d ]] && dirs+=("$d"); done
+for d in engine codec ui app tests bench fuzz tools; do [[ -d $root/$d ]] && dirs+=("$d"); done
 own="^$root/($(IFS='|'; echo "${dirs[*]}"))/"
 missing=()
 for pkg in clang-tidy-14 clang-14 cppcheck perl; do

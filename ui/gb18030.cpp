@@ -1,24 +1,16 @@
 #include "ui/gb18030.h"
 
-#include <QByteArray>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "codec/gb18030.h"
 
 namespace tavrilo::ui {
 
 std::string ToGb18030(QStringView text) {
-  QStringEncoder encoder("GB18030");
-  const QByteArray bytes = encoder.encode(text);
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return EncodeGb18030(std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
 }
 
 QString FromGb18030(std::string_view bytes) {
-  QStringDecoder decoder("GB18030");
-  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-bool Gb18030Available() {
-  return QStringEncoder("GB18030").isValid() && QStringDecoder("GB18030").isValid();
+  const std::u16string text = DecodeGb18030(bytes);
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace tavrilo::ui

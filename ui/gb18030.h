@@ -10,10 +10,9 @@ namespace tavrilo::ui {
 
 // Text crosses between the widgets and the engine as GB18030 bytes, which equal code page
 // 936 for every GBK character and still carry every other character (an emoji, say) intact.
+// Both directions go through the program's own codec (codec/gb18030.h) and follow its rules
+// for unpaired surrogates and malformed bytes.
 std::string ToGb18030(QStringView text);
-// Bytes that are not valid GB18030 decode to U+FFFD.
 QString FromGb18030(std::string_view bytes);
-// False when the Qt build has no GB18030 codec (it comes through ICU).
-bool Gb18030Available();
 
 }  // namespace tavrilo::ui

@@ -15,7 +15,6 @@
 #include "engine/draw_batch.h"
 #include "ui/form.h"
 #include "ui/form_builder.h"
-#include "ui/gb18030.h"
 #include "ui/live_draw_view.h"
 
 namespace tavrilo::ui {
@@ -83,7 +82,6 @@ void MainWindow::KeepOuterSize() {
 }
 
 std::unique_ptr<MainWindow> BuildMainWindow() {
-  if (!Gb18030Available()) throw std::runtime_error("Qt offers no GB18030 text codec.");
   return std::unique_ptr<MainWindow>(new MainWindow);
 }
 

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -53,9 +52,15 @@ void ResultsBox::WriteBytes(std::string_view bytes) {
     if (tail.empty()) return;
     const QString text = FromGb18030(tail);
     // Taken before the insertion, which drops the cache that current refers to. A "\r"
-    // becomes a line break in the document, so such a tail is read back afresh instead.
+    // becomes a line break in the document, and a high surrogate left unpaired at the end
+    // (which current leaves out) takes a byte once text follows it, so such an append is
+    // read back afresh instead.
     std::optional<std::string> extended;
-    if (tail.find('\r') == std::string_view::npos) extended = current + ToGb18030(WithPlainLineBreaks(text));
+    const int last = document()->characterCount() - 2;  // before the final paragraph separator
+    const bool endsInHalfCharacter = last >= 0 && document()->characterAt(last).isHighSurrogate();
+    if (tail.find('\r') == std::string_view::npos && !endsInHalfCharacter) {
+      extended = current + ToGb18030(WithPlainLineBreaks(text));
+    }
     InsertKeepingView(text, false);
     bytes_ = std::move(extended);
   } else {
@@ -97,13 +102,12 @@ QString ResultsBox::FitToLimit(const QString& text) const {
   std::size_t room = maxBytes_ > kept ? maxBytes_ - kept : 0;
   if (ByteSize(text) <= room) return text;
 
-  QStringEncoder encoder("GB18030");
   qsizetype end = 0;
   while (end < text.size()) {
     const bool pair = text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
     const qsizetype length = pair ? 2 : 1;
-    const QByteArray encoded = encoder.encode(WithPlainLineBreaks(text.mid(end, length)));
-    const auto size = static_cast<std::size_t>(encoded.size());
+    // An unpaired surrogate becomes one substitute byte once anything follows it.
+    const std::size_t size = !pair && text[end].isSurrogate() ? 1 : ByteSize(text.mid(end, length));
     if (size > room) break;
     room -= size;
     end += length;

@@ -43,6 +43,10 @@ namespace {
 // Timestamps of what the label shows are taken by a 1 ms poll, so each may lag by a few ms.
 constexpr qint64 kSampleSlack = 5;
 
+// A QString of exactly these UTF-16 units, unpaired surrogates included.
+QString Units(std::u16string_view units) {
+  return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+}
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // 0x00BBGGRR as the test reads it, independent of the builder.
@@ -624,6 +628,34 @@ void MainWindowTest::ResultsBoxWriteKeepsScroll() {
 
   QCOMPARE(box.verticalScrollBar()->value(), 10);
   QCOMPARE(box.textCursor().position(), static_cast<int>(lines.size()));
+}
+
+void MainWindowTest::ResultsBoxWriteAtHalfCharacters_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<bool>("append");  // written goes after the box's own bytes, as a draw writes
+  QTest::addColumn<QByteArray>("written");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("draw after a lone high surrogate keeps it") << Units(u"a\xD83D") << true << QByteArray("5/") << Units(u"a\xD83D" "5/");
+  QTest::newRow("draw after a lone low surrogate keeps it") << Units(u"a\xDE00") << true << QByteArray("5/") << Units(u"a\xDE00" "5/");
+  QTest::newRow("lone lead byte ending a record is dropped") << Units(u"x") << false << QByteArray("7/\x81") << Units(u"7/");
+  QTest::newRow("appended lone lead byte is dropped") << Units(u"7/") << true << QByteArray("\x81") << Units(u"7/");
+  QTest::newRow("appended cut four-byte code is dropped") << Units(u"7/") << true << QByteArray("\x81\x30\x81") << Units(u"7/");
+}
+
+void MainWindowTest::ResultsBoxWriteAtHalfCharacters() {
+  QFETCH(QString, before);
+  QFETCH(bool, append);
+  QFETCH(QByteArray, written);
+  QFETCH(QString, expected);
+  ResultsBox box;
+  box.setPlainText(before);
+  const std::string bytes = (append ? box.Bytes() : std::string()) + written.toStdString();
+
+  box.WriteBytes(bytes);
+
+  QCOMPARE(box.document()->toRawText(), expected);
+  // The bytes the next draw reads are those of the text the box now shows.
+  QCOMPARE(box.Bytes(), ToGb18030(expected));
 }
 
 void MainWindowTest::ResultsBoxInputStaysWithinLimit_data() {

@@ -36,6 +36,8 @@ class MainWindowTest : public QObject {
   void ResultsBoxWriteKeepsCaret();
   void ResultsBoxWriteKeepsScroll_data();
   void ResultsBoxWriteKeepsScroll();
+  void ResultsBoxWriteAtHalfCharacters_data();
+  void ResultsBoxWriteAtHalfCharacters();
   void ResultsBoxInputStaysWithinLimit_data();
   void ResultsBoxInputStaysWithinLimit();
 };
