@@ -13,6 +13,9 @@
 
 #include "engine/control_id.h"
 #include "engine/draw_batch.h"
+#include "ui/accessible_roles.h"
+#include "ui/announcer.h"
+#include "ui/draw_announcement.h"
 #include "ui/form.h"
 #include "ui/form_builder.h"
 #include "ui/gb18030.h"
@@ -20,7 +23,7 @@
 
 namespace tavrilo::ui {
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow() : announcer_(new Announcer(this)) {
   for (QWidget* widget : BuildForm(*this)) controls_.emplace_back(widget);
 
   const QString icon = QString::fromUtf8(kWindowForm.iconResource.data(),
@@ -47,7 +50,11 @@ void MainWindow::OnDrawClicked() {
   // The view lives on this stack frame, not in the window, because the window may be
   // destroyed while the batch pauses.
   LiveDrawView view(*this);
+  const bool ignored = DrawBusy != 0;
   HandleDrawClick(view);
+  // The window may be gone; the view knows. A click that a running batch ignored says
+  // nothing, so only the batch's own end is announced.
+  if (!ignored && view.WindowExists()) announcer_->Announce(DrawAnnouncement(view.Appended()));
 }
 
 void MainWindow::OnRestartClicked() { HandleRestartClick(*this); }
@@ -84,6 +91,7 @@ void MainWindow::KeepOuterSize() {
 
 std::unique_ptr<MainWindow> BuildMainWindow() {
   if (!Gb18030Available()) throw std::runtime_error("Qt offers no GB18030 text codec.");
+  InstallAccessibleRoles();
   return std::unique_ptr<MainWindow>(new MainWindow);
 }
 

@@ -13,6 +13,8 @@
 
 namespace tavrilo::ui {
 
+class Announcer;
+
 // Tavrilo's one window: the fifteen controls of the form, the draw button wired to the
 // draw batch and the restart button to HandleRestartClick. Its outer size, frame included,
 // stays that of the form whatever frame the window manager draws.
@@ -41,6 +43,7 @@ class MainWindow : public QWidget {
   void KeepOuterSize();
 
   std::vector<QPointer<QWidget>> controls_;  // in descriptor order
+  Announcer* announcer_;  // tells screen readers what a click drew
   bool closed_ = false;
 
   friend std::unique_ptr<MainWindow> BuildMainWindow();

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace tavrilo::ui {
+
+// Gives screen readers the roles Qt cannot infer from the widget classes: the main
+// window is a top-level frame, not a filler, and an Announcer is a notification. Safe to
+// call more than once; call it before the first window is built.
+void InstallAccessibleRoles();
+
+}  // namespace tavrilo::ui
