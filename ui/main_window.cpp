@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include "ui/draw_announcement.h"
 #include "ui/form.h"
 #include "ui/form_builder.h"
+#include "ui/frame_watch.h"
 #include "ui/gb18030.h"
 #include "ui/live_draw_view.h"
 
@@ -37,6 +39,7 @@ MainWindow::MainWindow() : announcer_(new Announcer(this)) {
   connect(restart, &QAbstractButton::clicked, this, &MainWindow::OnRestartClicked);
 
   KeepOuterSize();
+  frameWatch_ = std::make_unique<FrameWatch>(*this, [this] { KeepShape(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -62,9 +65,18 @@ void MainWindow::OnRestartClicked() { HandleRestartClick(*this); }
 bool MainWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {
+    case QEvent::WindowStateChange:
+      KeepShape();
+      break;
     // The window manager's frame becomes known only after mapping, and may change later.
-    case QEvent::Show:
     case QEvent::Move:
+      // A full-screen window has no frame; a framed one in the normal state is at rest.
+      if (!returning_ && windowState() == Qt::WindowNoState && OuterRect() != geometry()) {
+        restingPlace_ = OuterRect().topLeft();
+      }
+      KeepOuterSize();
+      break;
+    case QEvent::Show:
     case QEvent::Resize:
     case QEvent::WinIdChange:
       KeepOuterSize();
@@ -87,6 +99,38 @@ void MainWindow::KeepOuterSize() {
                      kWindowForm.outerHeight - frame.top() - frame.bottom());
   if (client.isEmpty()) return;
   if (minimumSize() != client || maximumSize() != client) setFixedSize(client);
+}
+
+void MainWindow::KeepShape() {
+  constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (windowState() & kLarger) {
+    setWindowState(windowState() & ~kLarger);
+    returning_ = true;
+  }
+  KeepOuterSize();
+  if (windowState() & Qt::WindowMinimized || !isVisible()) return;
+  const QScreen* where = screen();
+  if (where == nullptr) return;
+  const QRect area = where->availableGeometry();
+  const QRect outer = OuterRect();
+  // The window manager ignores moves until it has left the refused state, which it shows by
+  // drawing the frame again.
+  if (returning_ && outer == geometry()) return;
+  QPoint place = returning_ && restingPlace_ ? *restingPlace_ : outer.topLeft();
+  returning_ = false;
+  // A window larger than the screen keeps its place, as it opened.
+  if (outer.width() <= area.width() && outer.height() <= area.height()) {
+    place = {std::clamp(place.x(), area.left(), area.right() + 1 - outer.width()),
+             std::clamp(place.y(), area.top(), area.bottom() + 1 - outer.height())};
+  }
+  // The position of a top-level widget is that of its frame.
+  if (place != outer.topLeft()) move(place);
+}
+
+QRect MainWindow::OuterRect() const {
+  // frameGeometry() may still hold the frame Qt knew before a change.
+  const QWindow* handle = windowHandle();
+  return geometry().marginsAdded(handle != nullptr ? handle->frameMargins() : QMargins());
 }
 
 std::unique_ptr<MainWindow> BuildMainWindow() {
