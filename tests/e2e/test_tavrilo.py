@@ -113,6 +113,44 @@ class TavriloTest(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(outer_rect(d, window), before)
 
+    def test_window_keeps_its_shape_whatever_the_window_manager_asks(self):
+        # Each request comes from outside, as a pager, a key binding or a script would send it.
+        requests = (
+            ("full screen", ("wmctrl", "-b", "add,fullscreen")),
+            ("maximise", ("wmctrl", "-b", "add,maximized_vert,maximized_horz")),
+            ("un-decorate from the window menu", ("alt+space", "d")),
+        )
+        for name, request in requests:
+            with self.subTest(request=name):
+                app, window = self.start()
+                d = self.desktop
+                centred = outer_rect(d, window)
+                if request[0] == "wmctrl":
+                    d.x(request[0], "-i", "-r", str(window), *request[1:])
+                else:
+                    d.activate(window)
+                    d.key(request[0])
+                    time.sleep(0.3)
+                    d.key(request[1])
+                # The window manager's changes and the window's answers come in several steps.
+                time.sleep(1.0)
+
+                def settled():
+                    x, y, w, h = outer_rect(d, window)
+                    return ((w, h) == (OUTER_WIDTH, OUTER_HEIGHT) and x >= 0 and y >= 0
+                            and x + w <= SCREEN_WIDTH and y + h <= SCREEN_HEIGHT)
+                wait_until(settled, 3, interval=0.1, what=f"the window's shape after {name}")
+                state = d.property(window, "_NET_WM_STATE")
+                self.assertNotIn("FULLSCREEN", state)
+                self.assertNotIn("MAXIMIZED", state)
+                if request[0] == "wmctrl":
+                    self.assertEqual(outer_rect(d, window), centred, "the window returns to its place")
+                d.click(window, *EFFECT_BOX)
+                d.click(window, *DRAW_BUTTON)
+                self.assertRegex(self.record(window), r"^\d+/$", "the controls still work where they were")
+                self.close_window(window, "alt+F4")
+                self.assert_ended_quietly(app, app.wait_exit(5))
+
     def test_draw_appends_number_and_caption_restart_clears_both(self):
         _, window = self.start()
         d = self.desktop
