@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
@@ -68,14 +69,20 @@ bool MainWindow::event(QEvent* event) {
     case QEvent::WindowStateChange:
       KeepShape();
       break;
-    // The window manager's frame becomes known only after mapping, and may change later.
     case QEvent::Move:
-      // A full-screen window has no frame; a framed one in the normal state is at rest.
-      if (!returning_ && windowState() == Qt::WindowNoState && OuterRect() != geometry()) {
+      if (!returnUntil_.hasExpired()) {
+        KeepShape();
+        break;
+      }
+      // A full-screen window has no frame, and one on its way there may still report its
+      // old frame around its new place, beyond the screen's edge.
+      if (windowState() == Qt::WindowNoState && OuterRect() != geometry() && screen() != nullptr &&
+          screen()->availableGeometry().contains(OuterRect())) {
         restingPlace_ = OuterRect().topLeft();
       }
       KeepOuterSize();
       break;
+    // The window manager's frame becomes known only after mapping, and may change later.
     case QEvent::Show:
     case QEvent::Resize:
     case QEvent::WinIdChange:
@@ -105,7 +112,8 @@ void MainWindow::KeepShape() {
   constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
   if (windowState() & kLarger) {
     setWindowState(windowState() & ~kLarger);
-    returning_ = true;
+    // The window manager leaves the state in several steps, moving the window at each.
+    returnUntil_.setRemainingTime(kReturnMs);
   }
   KeepOuterSize();
   if (windowState() & Qt::WindowMinimized || !isVisible()) return;
@@ -115,9 +123,9 @@ void MainWindow::KeepShape() {
   const QRect outer = OuterRect();
   // The window manager ignores moves until it has left the refused state, which it shows by
   // drawing the frame again.
-  if (returning_ && outer == geometry()) return;
-  QPoint place = returning_ && restingPlace_ ? *restingPlace_ : outer.topLeft();
-  returning_ = false;
+  const bool returning = !returnUntil_.hasExpired();
+  if (returning && outer == geometry()) return;
+  QPoint place = returning && restingPlace_ ? *restingPlace_ : outer.topLeft();
   // A window larger than the screen keeps its place, as it opened.
   if (outer.width() <= area.width() && outer.height() <= area.height()) {
     place = {std::clamp(place.x(), area.left(), area.right() + 1 - outer.width()),
@@ -144,8 +152,10 @@ void ShowCentred(MainWindow& window) {
   if (const QScreen* screen = window.screen()) {
     const QRect area = screen->geometry();
     // The position of a top-level widget is that of its frame.
-    window.move(area.x() + (area.width() - kWindowForm.outerWidth) / 2,
-                area.y() + (area.height() - kWindowForm.outerHeight) / 2);
+    const QPoint centred(area.x() + (area.width() - kWindowForm.outerWidth) / 2,
+                         area.y() + (area.height() - kWindowForm.outerHeight) / 2);
+    window.move(centred);
+    window.restingPlace_ = centred;
   }
   window.showNormal();
   window.raise();

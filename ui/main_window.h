@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <QDeadlineTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -57,7 +58,9 @@ class MainWindow : public QWidget {
   std::unique_ptr<FrameWatch> frameWatch_;
   // Where the frame last stood in the normal state, to return to after a refused state.
   std::optional<QPoint> restingPlace_;
-  bool returning_ = false;  // a refused state is being left
+  // Until then a refused state is being left, and the window returns to its resting place.
+  static constexpr int kReturnMs = 1000;
+  QDeadlineTimer returnUntil_;
   bool closed_ = false;
 
   friend std::unique_ptr<MainWindow> BuildMainWindow();

@@ -124,6 +124,12 @@ class TavriloTest(unittest.TestCase):
             with self.subTest(request=name):
                 app, window = self.start()
                 d = self.desktop
+
+                def settled():
+                    x, y, w, h = outer_rect(d, window)
+                    return ((w, h) == (OUTER_WIDTH, OUTER_HEIGHT) and x >= 0 and y >= 0
+                            and x + w <= SCREEN_WIDTH and y + h <= SCREEN_HEIGHT)
+                wait_until(settled, 3, interval=0.1, what="the window to take its frame")
                 centred = outer_rect(d, window)
                 if request[0] == "wmctrl":
                     d.x(request[0], "-i", "-r", str(window), *request[1:])
@@ -134,11 +140,6 @@ class TavriloTest(unittest.TestCase):
                     d.key(request[1])
                 # The window manager's changes and the window's answers come in several steps.
                 time.sleep(1.0)
-
-                def settled():
-                    x, y, w, h = outer_rect(d, window)
-                    return ((w, h) == (OUTER_WIDTH, OUTER_HEIGHT) and x >= 0 and y >= 0
-                            and x + w <= SCREEN_WIDTH and y + h <= SCREEN_HEIGHT)
                 wait_until(settled, 3, interval=0.1, what=f"the window's shape after {name}")
                 state = d.property(window, "_NET_WM_STATE")
                 self.assertNotIn("FULLSCREEN", state)
