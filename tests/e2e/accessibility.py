@@ -83,9 +83,10 @@ class ScreenReader:
             f.write(ORCA_CUSTOMIZATIONS.format(log=self.log))
 
     def start(self, timeout=30):
-        self.process = subprocess.Popen(
-            ["orca", "-u", self.prefs], env=self.desktop.env, stdin=subprocess.DEVNULL,
-            stdout=open(os.path.join(self.desktop.home, "orca.out"), "wb"), stderr=subprocess.STDOUT)
+        with open(os.path.join(self.desktop.home, "orca.out"), "wb") as out:
+            self.process = subprocess.Popen(["orca", "-u", self.prefs], env=self.desktop.env,
+                                            stdin=subprocess.DEVNULL, stdout=out,
+                                            stderr=subprocess.STDOUT)
         self.desktop.track(self.process)
         # Orca's first words say that it listens.
         wait_until(lambda: self.spoken() or self.process.poll() is not None, timeout,
@@ -103,10 +104,11 @@ class ScreenReader:
         return [line[len(prefix):-1] if line.startswith(prefix) and line.endswith("'") else line
                 for line in lines]
 
-    def wait_spoken(self, predicate, timeout, what):
-        """The first utterance for which predicate holds, waiting up to timeout seconds."""
+    def wait_spoken(self, predicate, timeout, what, since=0):
+        """The first utterance from the since-th on for which predicate holds, waiting up to
+        timeout seconds."""
         def found():
-            return next((line for line in self.spoken() if predicate(line)), None)
+            return next((line for line in self.spoken()[since:] if predicate(line)), None)
         try:
             return wait_until(found, timeout, interval=0.1, what=what)
         except DesktopError as error:

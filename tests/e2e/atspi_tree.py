@@ -1,4 +1,4 @@
-"""Prints, as JSON, the accessible tree that a screen reader sees of the application with the
+"""Prints, as JSON, the accessible tree (roles, names, states, texts) that a screen reader sees of the application with the
 given process id: atspi_tree.py PID. Run it on the desktop's display and D-Bus session."""
 
 import json
@@ -14,7 +14,9 @@ def node(accessible, depth=0):
     states = accessible.get_state_set().get_states()
     children = [] if depth > 12 else [accessible.get_child_at_index(i)
                                       for i in range(accessible.get_child_count())]
+    text = accessible.get_text_iface()
     return {
+        "text": text.get_text(0, text.get_character_count()) if text is not None else None,
         "role": accessible.get_role_name(),
         "name": accessible.get_name() or "",
         "states": sorted(Atspi.StateType(s).value_nick for s in states),

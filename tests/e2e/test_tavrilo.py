@@ -19,6 +19,7 @@ OUTER_WIDTH, OUTER_HEIGHT = 455, 444
 DRAW_BUTTON = (96 + 136 // 2, 168 + 64 // 2)
 RESTART_BUTTON = (280 + 96 // 2, 192 + 40 // 2)
 RESULTS_BOX = (8 + 432 // 2, 256 + 152 // 2)
+START_FIELD = (128 + 80 // 2, 64 + 48 // 2)
 END_FIELD = (288 + 80 // 2, 64 + 48 // 2)
 COUNT_FIELD = (240 + 48 // 2, 128 + 32 // 2)
 NO_REPEAT_BOX = (56 + 12, 128 + 32 // 2)
@@ -35,7 +36,9 @@ def outer_rect(desktop, window):
     return desktop.geometry(window).outer
 
 
-class TavriloTest(unittest.TestCase):
+class DesktopTestCase(unittest.TestCase):
+    """The program on a private desktop, and what the tests do with it."""
+
     def setUp(self):
         self.assertTrue(os.access(BINARY, os.X_OK), f"TAVRILO_BINARY={BINARY!r} is not a program")
         self.desktop = Desktop().__enter__()
@@ -87,6 +90,9 @@ class TavriloTest(unittest.TestCase):
         self.assertEqual((w, h), (OUTER_WIDTH, OUTER_HEIGHT))
         self.assertEqual((x, y), ((SCREEN_WIDTH - OUTER_WIDTH) // 2, (SCREEN_HEIGHT - OUTER_HEIGHT) // 2))
 
+
+
+class TavriloTest(DesktopTestCase):
     def test_window_shows_within_a_second_centred_fixed_and_without_maximise(self):
         app = self.desktop.launch(BINARY)
         window = app.wait_window(timeout=10)
