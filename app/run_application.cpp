@@ -11,6 +11,7 @@
 
 #include "app/exception_message.h"
 #include "app/fatal_error.h"
+#include "app/widget_translations.h"
 
 namespace tavrilo {
 namespace {
@@ -90,6 +91,8 @@ std::unique_ptr<ShellApplication> InitRuntime() {
     Forward(message.type, context, message.text);
   }
   QApplication::setQuitOnLastWindowClosed(true);
+  // Before any widget exists: the edit boxes' context menus read Chinese like the window.
+  InstallWidgetTranslations(*app);
   // Lets desktops match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tavrilo.Tavrilo"));
   return app;

@@ -86,6 +86,8 @@ QWidget* CreateControl(const ControlDescriptor& form, QWidget* parent) {
       tabs->addTab(new QWidget, text);
       tabs->setFocusPolicy(Qt::NoFocus);
       tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+      // One tab never scrolls; the buttons would only be found by screen readers.
+      tabs->tabBar()->setUsesScrollButtons(false);
       return tabs;
     }
   }

@@ -27,6 +27,17 @@ constexpr std::int32_t kPositionLimit = 32627;
 
 }  // namespace
 
+void LiveDrawView::NoteAppended(std::string_view before, std::string_view after) {
+  if (after.empty() || after.back() != '/') return;
+  std::size_t start = before.size();
+  if (after.size() <= before.size() || !after.starts_with(before)) {
+    // The box changed under the batch: the item is the signed number before the last "/".
+    start = after.find_last_not_of("0123456789", after.size() - 2) + 1;
+    if (start > 0 && after[start - 1] == '-') --start;
+  }
+  appended_.append(after.substr(start));
+}
+
 LiveDrawView::LiveDrawView(MainWindow& window) : window_(&window) {}
 
 QWidget* LiveDrawView::Find(ControlId control) const {
@@ -45,6 +56,7 @@ std::string LiveDrawView::ReadText(ControlId control) {
 void LiveDrawView::WriteText(ControlId control, std::string_view text) {
   QWidget* widget = Find(control);
   if (auto* box = qobject_cast<ResultsBox*>(widget)) {
+    NoteAppended(box->Bytes(), text);
     box->WriteBytes(text);
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     const int caret = edit->cursorPosition();

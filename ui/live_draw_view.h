@@ -42,10 +42,15 @@ class LiveDrawView final : public DrawView {
   // Selects a tab of a tab control; index is limited to the tabs that exist.
   void WriteCurrentTab(ControlId control, std::int32_t index);
 
+  // The items ("n/") that writes through this view appended to the results box, in order.
+  const std::string& Appended() const { return appended_; }
+
  private:
   QWidget* Find(ControlId control) const;
+  void NoteAppended(std::string_view before, std::string_view after);
 
   QPointer<MainWindow> window_;
+  std::string appended_;
 };
 
 }  // namespace tavrilo::ui

@@ -1,9 +1,11 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
@@ -13,13 +15,17 @@
 
 #include "engine/control_id.h"
 #include "engine/draw_batch.h"
+#include "ui/accessible_roles.h"
+#include "ui/announcer.h"
+#include "ui/draw_announcement.h"
 #include "ui/form.h"
 #include "ui/form_builder.h"
+#include "ui/frame_watch.h"
 #include "ui/live_draw_view.h"
 
 namespace tavrilo::ui {
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow() : announcer_(new Announcer(this)) {
   for (QWidget* widget : BuildForm(*this)) controls_.emplace_back(widget);
 
   const QString icon = QString::fromUtf8(kWindowForm.iconResource.data(),
@@ -33,6 +39,7 @@ MainWindow::MainWindow() {
   connect(restart, &QAbstractButton::clicked, this, &MainWindow::OnRestartClicked);
 
   KeepOuterSize();
+  frameWatch_ = std::make_unique<FrameWatch>(*this, [this] { KeepShape(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -46,7 +53,11 @@ void MainWindow::OnDrawClicked() {
   // The view lives on this stack frame, not in the window, because the window may be
   // destroyed while the batch pauses.
   LiveDrawView view(*this);
+  const bool ignored = DrawBusy != 0;
   HandleDrawClick(view);
+  // The window may be gone; the view knows. A click that a running batch ignored says
+  // nothing, so only the batch's own end is announced.
+  if (!ignored && view.WindowExists()) announcer_->Announce(DrawAnnouncement(view.Appended()));
 }
 
 void MainWindow::OnRestartClicked() { HandleRestartClick(*this); }
@@ -54,9 +65,24 @@ void MainWindow::OnRestartClicked() { HandleRestartClick(*this); }
 bool MainWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   switch (event->type()) {
+    case QEvent::WindowStateChange:
+      KeepShape();
+      break;
+    case QEvent::Move:
+      if (!returnUntil_.hasExpired()) {
+        KeepShape();
+        break;
+      }
+      // A full-screen window has no frame, and one on its way there may still report its
+      // old frame around its new place, beyond the screen's edge.
+      if (windowState() == Qt::WindowNoState && OuterRect() != geometry() && screen() != nullptr &&
+          screen()->availableGeometry().contains(OuterRect())) {
+        restingPlace_ = OuterRect().topLeft();
+      }
+      KeepOuterSize();
+      break;
     // The window manager's frame becomes known only after mapping, and may change later.
     case QEvent::Show:
-    case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WinIdChange:
       KeepOuterSize();
@@ -81,7 +107,41 @@ void MainWindow::KeepOuterSize() {
   if (minimumSize() != client || maximumSize() != client) setFixedSize(client);
 }
 
+void MainWindow::KeepShape() {
+  constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (windowState() & kLarger) {
+    setWindowState(windowState() & ~kLarger);
+    // The window manager leaves the state in several steps, moving the window at each.
+    returnUntil_.setRemainingTime(kReturnMs);
+  }
+  KeepOuterSize();
+  if (windowState() & Qt::WindowMinimized || !isVisible()) return;
+  const QScreen* where = screen();
+  if (where == nullptr) return;
+  const QRect area = where->availableGeometry();
+  const QRect outer = OuterRect();
+  // The window manager ignores moves until it has left the refused state, which it shows by
+  // drawing the frame again.
+  const bool returning = !returnUntil_.hasExpired();
+  if (returning && outer == geometry()) return;
+  QPoint place = returning && restingPlace_ ? *restingPlace_ : outer.topLeft();
+  // A window larger than the screen keeps its place, as it opened.
+  if (outer.width() <= area.width() && outer.height() <= area.height()) {
+    place = {std::clamp(place.x(), area.left(), area.right() + 1 - outer.width()),
+             std::clamp(place.y(), area.top(), area.bottom() + 1 - outer.height())};
+  }
+  // The position of a top-level widget is that of its frame.
+  if (place != outer.topLeft()) move(place);
+}
+
+QRect MainWindow::OuterRect() const {
+  // frameGeometry() may still hold the frame Qt knew before a change.
+  const QWindow* handle = windowHandle();
+  return geometry().marginsAdded(handle != nullptr ? handle->frameMargins() : QMargins());
+}
+
 std::unique_ptr<MainWindow> BuildMainWindow() {
+  InstallAccessibleRoles();
   return std::unique_ptr<MainWindow>(new MainWindow);
 }
 
@@ -90,8 +150,10 @@ void ShowCentred(MainWindow& window) {
   if (const QScreen* screen = window.screen()) {
     const QRect area = screen->geometry();
     // The position of a top-level widget is that of its frame.
-    window.move(area.x() + (area.width() - kWindowForm.outerWidth) / 2,
-                area.y() + (area.height() - kWindowForm.outerHeight) / 2);
+    const QPoint centred(area.x() + (area.width() - kWindowForm.outerWidth) / 2,
+                         area.y() + (area.height() - kWindowForm.outerHeight) / 2);
+    window.move(centred);
+    window.restingPlace_ = centred;
   }
   window.showNormal();
   window.raise();

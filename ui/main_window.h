@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <QDeadlineTimer>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,9 +16,13 @@
 
 namespace tavrilo::ui {
 
+class Announcer;
+class FrameWatch;
+
 // Tavrilo's one window: the fifteen controls of the form, the draw button wired to the
 // draw batch and the restart button to HandleRestartClick. Its outer size, frame included,
-// stays that of the form whatever frame the window manager draws.
+// stays that of the form whatever frame the window manager draws, and it refuses to be
+// maximised or made full screen.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -39,8 +46,21 @@ class MainWindow : public QWidget {
   // Sizes the client area so that, with the frame the window manager reports, the outer
   // rectangle has the form's size.
   void KeepOuterSize();
+  // After the window manager changed the window's state or frame: leaves a maximised or
+  // full-screen state, keeps the outer size and, where the window fits, brings it whole
+  // onto the screen.
+  void KeepShape();
+  // The window's rectangle with the frame the window manager reports now.
+  QRect OuterRect() const;
 
   std::vector<QPointer<QWidget>> controls_;  // in descriptor order
+  Announcer* announcer_;  // tells screen readers what a click drew
+  std::unique_ptr<FrameWatch> frameWatch_;
+  // Where the frame last stood in the normal state, to return to after a refused state.
+  std::optional<QPoint> restingPlace_;
+  // Until then a refused state is being left, and the window returns to its resting place.
+  static constexpr int kReturnMs = 1000;
+  QDeadlineTimer returnUntil_;
   bool closed_ = false;
 
   friend std::unique_ptr<MainWindow> BuildMainWindow();

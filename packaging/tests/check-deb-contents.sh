@@ -13,6 +13,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 qt6-qpa-plugins libxcursor1 "fonts-wqy-microhei | fonts-noto-cjk"; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
+# The emoji font is wanted, not needed: recommended, so that installing without
+# recommendations still works.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ $recommends == *fonts-noto-color-emoji* ]] || fail "Recommends lacks fonts-noto-color-emoji: $recommends"
+[[ $depends != *fonts-noto-color-emoji* ]] || fail "the emoji font is a dependency, not a recommendation: $depends"
 
 expected=(
   ./usr/bin/tavrilo

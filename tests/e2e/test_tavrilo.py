@@ -19,6 +19,7 @@ OUTER_WIDTH, OUTER_HEIGHT = 455, 444
 DRAW_BUTTON = (96 + 136 // 2, 168 + 64 // 2)
 RESTART_BUTTON = (280 + 96 // 2, 192 + 40 // 2)
 RESULTS_BOX = (8 + 432 // 2, 256 + 152 // 2)
+START_FIELD = (128 + 80 // 2, 64 + 48 // 2)
 END_FIELD = (288 + 80 // 2, 64 + 48 // 2)
 COUNT_FIELD = (240 + 48 // 2, 128 + 32 // 2)
 NO_REPEAT_BOX = (56 + 12, 128 + 32 // 2)
@@ -35,7 +36,9 @@ def outer_rect(desktop, window):
     return desktop.geometry(window).outer
 
 
-class TavriloTest(unittest.TestCase):
+class DesktopTestCase(unittest.TestCase):
+    """The program on a private desktop, and what the tests do with it."""
+
     def setUp(self):
         self.assertTrue(os.access(BINARY, os.X_OK), f"TAVRILO_BINARY={BINARY!r} is not a program")
         self.desktop = Desktop().__enter__()
@@ -87,6 +90,9 @@ class TavriloTest(unittest.TestCase):
         self.assertEqual((w, h), (OUTER_WIDTH, OUTER_HEIGHT))
         self.assertEqual((x, y), ((SCREEN_WIDTH - OUTER_WIDTH) // 2, (SCREEN_HEIGHT - OUTER_HEIGHT) // 2))
 
+
+
+class TavriloTest(DesktopTestCase):
     def test_window_shows_within_a_second_centred_fixed_and_without_maximise(self):
         app = self.desktop.launch(BINARY)
         window = app.wait_window(timeout=10)
@@ -112,6 +118,45 @@ class TavriloTest(unittest.TestCase):
         d.click_screen(x + w - 11 - 16, y + 8)
         time.sleep(0.3)
         self.assertEqual(outer_rect(d, window), before)
+
+    def test_window_keeps_its_shape_whatever_the_window_manager_asks(self):
+        # Each request comes from outside, as a pager, a key binding or a script would send it.
+        requests = (
+            ("full screen", ("wmctrl", "-b", "add,fullscreen")),
+            ("maximise", ("wmctrl", "-b", "add,maximized_vert,maximized_horz")),
+            ("un-decorate from the window menu", ("alt+space", "d")),
+        )
+        for name, request in requests:
+            with self.subTest(request=name):
+                app, window = self.start()
+                d = self.desktop
+
+                def settled():
+                    x, y, w, h = outer_rect(d, window)
+                    return ((w, h) == (OUTER_WIDTH, OUTER_HEIGHT) and x >= 0 and y >= 0
+                            and x + w <= SCREEN_WIDTH and y + h <= SCREEN_HEIGHT)
+                wait_until(settled, 3, interval=0.1, what="the window to take its frame")
+                centred = outer_rect(d, window)
+                if request[0] == "wmctrl":
+                    d.x(request[0], "-i", "-r", str(window), *request[1:])
+                else:
+                    d.activate(window)
+                    d.key(request[0])
+                    time.sleep(0.3)
+                    d.key(request[1])
+                # The window manager's changes and the window's answers come in several steps.
+                time.sleep(1.0)
+                wait_until(settled, 3, interval=0.1, what=f"the window's shape after {name}")
+                state = d.property(window, "_NET_WM_STATE")
+                self.assertNotIn("FULLSCREEN", state)
+                self.assertNotIn("MAXIMIZED", state)
+                if request[0] == "wmctrl":
+                    self.assertEqual(outer_rect(d, window), centred, "the window returns to its place")
+                d.click(window, *EFFECT_BOX)
+                d.click(window, *DRAW_BUTTON)
+                self.assertRegex(self.record(window), r"^\d+/$", "the controls still work where they were")
+                self.close_window(window, "alt+F4")
+                self.assert_ended_quietly(app, app.wait_exit(5))
 
     def test_draw_appends_number_and_caption_restart_clears_both(self):
         _, window = self.start()
