@@ -3,7 +3,8 @@
 # cached; the program, its tests and the downloads) and tests it under Wine:
 #   - tavrilo.exe is a GUI program that needs only Windows' own DLLs and takes its
 #     randomness from BCryptGenRandom, with its icon, version information and manifest;
-#   - the engine's and the codec's GoogleTest programs and the window's Qt Test suite;
+#   - every test of the Windows build's ctest (the engine's and the codec's GoogleTest
+#     programs, the window's and the shell's Qt Test suites);
 #   - separate processes draw different numbers;
 #   - the zip and the installer (silent install, uninstall, upgrade);
 #   - the installed program on a Xvfb desktop with openbox, and the window at high DPI.
@@ -47,26 +48,15 @@ awk '/DLL Name:/ { dll = tolower($3) } dll == "bcrypt.dll" && /BCryptGenRandom/ 
   <<<"$headers" || { say "tavrilo.exe does not take its randomness from BCryptGenRandom"; exit 1; }
 python3 "$root/packaging/windows/tests/check_resources.py" "$exe" "$version"
 
-say "GoogleTest programs"
-for test in "$bin"/tests/*/*_tests.exe; do
-  [[ $(basename "$test") == ui_tests.exe || $(basename "$test") == shell_tests.exe ]] && continue
-  say "  $(basename "$test")"
-  wine "$test" --gtest_brief=1
-done
-
-# Qt Test's output is collected from a file: Wine passes a GUI-less test's console through
-# unreliably. The offscreen platform reads its fonts from a folder rather than from Windows.
-qt_test() {  # name, program
-  local results=$build/$1.txt
-  say "  $1"
-  QT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\wqy' QT_QPA_PLATFORM=offscreen \
-    wine "$2" -o "$(winepath -w "$results")",txt >/dev/null 2>&1 || {
-    cat "$results" 2>/dev/null; say "$1 failed"; exit 1; }
-  grep -E '^Totals:' "$results" | sed 's/^/    /'
-}
-say "window and shell tests (Qt Test)"
-qt_test ui_tests "$bin/tests/ui/ui_tests.exe"
-qt_test shell_tests "$bin/tests/app/shell_tests.exe"
+say "the engine's, the codec's, the window's and the shell's tests (ctest under Wine)"
+# Wine hands no QT_* variable of the Unix environment to Windows programs, so the tests'
+# platform and the offscreen platform's font folder are set in the prefix's environment.
+wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/dev/null 2>&1
+wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
+  /d "$(winepath -w /usr/share/fonts/truetype/wqy)" /f >/dev/null 2>&1
+wineserver -w
+ctest --test-dir "$bin" --output-on-failure --no-tests=error -j"$(nproc)"
+wineserver -w
 
 say "separate processes draw different numbers"
 python3 "$root/tests/engine/distinct_draws.py" "$bin/tests/engine/random_draw_probe.exe" wine
@@ -76,10 +66,9 @@ say "downloads: zip and installer"
 bash "$root/packaging/windows/tests/installer-test.sh" "$downloads" "$version" "$exe"
 
 say "the installed program on a desktop, and high DPI"
-TAVRILO_SETUP=$downloads/Tavrilo-$version-setup.exe TAVRILO_EXE=$exe TAVRILO_WINE_PREFIX=$prefix \
-  TAVRILO_ARTIFACTS=$build/e2e-artifacts PYTHONDONTWRITEBYTECODE=1 \
-  python3 -m unittest -v "$root/tests/windows/test_windows_program.py" 2>&1 | sed 's/^/  /'
-test "${PIPESTATUS[0]}" -eq 0
+(cd "$root/tests/windows" &&
+  TAVRILO_SETUP=$downloads/Tavrilo-$version-setup.exe TAVRILO_EXE=$exe TAVRILO_WINE_PREFIX=$prefix \
+  TAVRILO_ARTIFACTS=$build/e2e-artifacts PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_windows_program)
 
 finished=$(date +%s)
 say "passed; build $((built - started)) s, tests $((finished - built)) s"

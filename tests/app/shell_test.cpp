@@ -24,9 +24,10 @@ Ended Run(const QString& program, const QStringList& args, const QProcessEnviron
     process.kill();
     process.waitForFinished();
   }
-  return {process.exitStatus(), process.exitCode(),
-          QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  // Windows' C runtime ends text lines with "\r\n".
+  const auto text = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).replace("\r\n", "\n"); };
+  return {process.exitStatus(), process.exitCode(), text(process.readAllStandardOutput()),
+          text(process.readAllStandardError())};
 }
 
 // What a parent sees of the exit code -1: all 32 bits on Windows, the low 8 bits elsewhere.

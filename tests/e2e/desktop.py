@@ -138,7 +138,8 @@ class App:
 class Desktop:
     """Xvfb + openbox in a private temporary home. Use as a context manager."""
 
-    def __init__(self):
+    def __init__(self, screen=(SCREEN_WIDTH, SCREEN_HEIGHT)):
+        self.screen_size = screen
         self._processes = []
         self._helpers = []
         self._launched = 0
@@ -166,7 +167,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-fbdir", self.home,
-             "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24"],
+             "-screen", "0", f"{self.screen_size[0]}x{self.screen_size[1]}x24"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             env=self.env)
         self._processes.append(xvfb)

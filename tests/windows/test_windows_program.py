@@ -30,8 +30,8 @@ WINE_START_SECONDS = 60  # a first start of a copied prefix may take a while on 
 class WineDesktop(Desktop):
     """A Desktop whose programs run under Wine in a private copy of the prepared prefix."""
 
-    def __init__(self):
-        super().__init__()
+    def __init__(self, screen=(SCREEN_WIDTH, SCREEN_HEIGHT)):
+        super().__init__(screen)
         self.prefix = os.path.join(self.home, "wine")
         shutil.copytree(PREFIX, self.prefix, symlinks=True)
         self.env.update(WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all",
@@ -69,21 +69,32 @@ class WindowsProgramTest(unittest.TestCase):
     def setUp(self):
         if not os.path.isdir(PREFIX):
             self.fail(f"TAVRILO_WINE_PREFIX={PREFIX!r} is not a Wine prefix")
-        self.desktop = WineDesktop().__enter__()
+        self.open_desktop()
+
+    def open_desktop(self, screen=(SCREEN_WIDTH, SCREEN_HEIGHT)):
+        self.desktop = WineDesktop(screen).__enter__()
         self.addCleanup(self.desktop.close)
 
     def start(self, exe):
         app = self.desktop.launch("wine", exe)
         window = wait_until(lambda: tavrilo_window(self.desktop), WINE_START_SECONDS,
                             interval=0.2, what="the Tavrilo window")
-        # Wine maps the window first and lets the window manager frame it a moment later.
+        # Wine maps the window first and lets the window manager frame it a moment later,
+        # and the window paints after that.
         wait_until(lambda: self.desktop.geometry(window).top > 0, 10, what="the frame")
+        wait_until(lambda: self.painted(window), 10, interval=0.2, what="the window's first paint")
         return app, window
 
-    def screenshot(self, name):
+    def painted(self, window):
+        g = self.desktop.geometry(window)
+        return any(self.desktop.screenshot().crop(g.x, g.y, g.width, g.height).rgb)
+
+    def screenshot(self, window, name):
+        """Keeps a picture of window, frame included, as ARTIFACTS/name."""
         if ARTIFACTS:
             os.makedirs(ARTIFACTS, exist_ok=True)
-            self.desktop.screenshot().save_png(os.path.join(ARTIFACTS, name))
+            g = self.desktop.geometry(window)
+            self.desktop.screenshot().crop(*g.outer).save_png(os.path.join(ARTIFACTS, name))
 
     def test_installed_program_draws_and_closes_with_exit_code_0(self):
         self.assertTrue(os.path.isfile(SETUP), f"TAVRILO_SETUP={SETUP!r} is not a file")
@@ -108,13 +119,16 @@ class WindowsProgramTest(unittest.TestCase):
                             what="a drawn number")
         self.assertRegex(record, r"^\d+/$")
         self.assertTrue(1 <= int(record[:-1]) <= 44, record)
-        self.screenshot("windows-after-draw.png")
+        self.screenshot(window, "windows-after-draw.png")
 
         d.activate(window)
         d.key("alt+F4")
         self.assertEqual(app.wait_exit(30), 0)
 
     def test_window_scales_as_a_whole_at_high_dpi(self):
+        # A screen as large as those that run at 150 and 200 percent.
+        self.desktop.close()
+        self.open_desktop(screen=(2560, 1440))
         for dpi in (144, 192):
             with self.subTest(dpi=dpi):
                 d = self.desktop
@@ -126,7 +140,7 @@ class WindowsProgramTest(unittest.TestCase):
                 # rounding of the scaled frame.
                 self.assertAlmostEqual(g.width / scale, 453, delta=3)
                 self.assertAlmostEqual(g.height / scale, 423, delta=16)
-                self.screenshot(f"windows-{dpi}dpi.png")
+                self.screenshot(window, f"windows-{dpi}dpi.png")
                 d.activate(window)
                 d.key("alt+F4")
                 self.assertEqual(app.wait_exit(30), 0)
