@@ -20,6 +20,9 @@ bool InsideCharacter(const QString& text, qsizetype pos) {
   return next.isLowSurrogate() || next.isMark() || next.unicode() == 0x200D || text[pos - 1].unicode() == 0x200D;
 }
 
+// A space the user typed between items; a no-break space is not one.
+bool BreakingSpace(QChar c) { return c == u' ' || c == u'\t' || c.unicode() == 0x3000; }
+
 // Digits, signs and separators: text in which the Unicode rules allow no break at all, so
 // only the "/" rule needs looking at.
 bool PlainRecordText(const QString& text, qsizetype from, qsizetype end) {
@@ -30,7 +33,8 @@ bool PlainRecordText(const QString& text, qsizetype from, qsizetype end) {
   return true;
 }
 
-// The last position b in (from, end] at which a line may end, or from when there is none.
+// The last position b in (from, end] at which a line may end: after a "/", after spaces, or
+// where the Unicode line-breaking rules allow it; from when there is none.
 // text[end] must exist: whether a break is allowed depends on the character after it.
 qsizetype LastBreak(const QString& text, qsizetype from, qsizetype end) {
   const bool plain = PlainRecordText(text, from, end + 1);
@@ -38,7 +42,8 @@ qsizetype LastBreak(const QString& text, qsizetype from, qsizetype end) {
   if (!plain) rules = QTextBoundaryFinder(QTextBoundaryFinder::Line, text.constData() + from, end + 1 - from);
   for (qsizetype b = end; b > from; --b) {
     if (InsideCharacter(text, b)) continue;
-    if (text[b - 1] == u'/') return b;
+    // Qt's rules keep digits joined across spaces, as in "1 000 000"; here a space separates.
+    if (text[b - 1] == u'/' || (BreakingSpace(text[b - 1]) && !BreakingSpace(text[b]))) return b;
     if (!plain) {
       rules.setPosition(b - from);
       if (rules.isAtBoundary()) return b;

@@ -12,9 +12,10 @@ namespace tavrilo::ui {
 // Qt's own word wrap treats as a single word: it breaks it anywhere, inside numbers, and
 // its search for a break point takes time quadratic in the paragraph's length. This layout
 // fills each line as far as the width allows and then moves the end of the line back to
-// the last place where a break is allowed: after a "/", or where the Unicode line-breaking
-// rules allow one (after spaces, around Chinese characters, ...), never inside a character.
-// Only an item wider than the whole line is broken inside. A changed paragraph is laid out once, in linear time.
+// the last place where a break is allowed: after a "/", after spaces, or where the Unicode
+// line-breaking rules allow one (around Chinese characters, ...), never inside a character.
+// Only an item wider than the whole line is broken inside. A changed paragraph is laid out
+// once, in linear time.
 class ResultsLayout : public QPlainTextDocumentLayout {
   Q_OBJECT
 
