@@ -229,7 +229,8 @@ void Soak(Bench& bench, int rounds) {
     Settle();
     if (round == 1 || round == 20 || round % 100 == 0 || round == rounds) {
       const struct mallinfo2 heap = mallinfo2();
-      std::printf("%6d %10ld %14zu\n", round, RssKiB(), heap.uordblks / 1024);
+      // Large blocks, such as the document's text buffer, are mapped apart from the arena.
+      std::printf("%6d %10ld %14zu\n", round, RssKiB(), (heap.uordblks + heap.hblkhd) / 1024);
       std::fflush(stdout);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -38,16 +39,17 @@ bool PlainRecordText(const QString& text, qsizetype from, qsizetype end) {
 // text[end] must exist: whether a break is allowed depends on the character after it.
 qsizetype LastBreak(const QString& text, qsizetype from, qsizetype end) {
   const bool plain = PlainRecordText(text, from, end + 1);
-  QTextBoundaryFinder rules;
-  if (!plain) rules = QTextBoundaryFinder(QTextBoundaryFinder::Line, text.constData() + from, end + 1 - from);
+  std::optional<QTextBoundaryFinder> rules;  // built only where the quick rules do not decide
   for (qsizetype b = end; b > from; --b) {
     if (InsideCharacter(text, b)) continue;
     // Qt's rules keep digits joined across spaces, as in "1 000 000"; here a space separates.
     if (text[b - 1] == u'/' || (BreakingSpace(text[b - 1]) && !BreakingSpace(text[b]))) return b;
-    if (!plain) {
-      rules.setPosition(b - from);
-      if (rules.isAtBoundary()) return b;
-    }
+    if (plain) continue;
+    // Between two Chinese characters, as the Unicode rules say, without asking them.
+    if (text[b - 1].script() == QChar::Script_Han && text[b].script() == QChar::Script_Han) return b;
+    if (!rules) rules.emplace(QTextBoundaryFinder::Line, text.constData() + from, end + 1 - from);
+    rules->setPosition(b - from);
+    if (rules->isAtBoundary()) return b;
   }
   return from;
 }
