@@ -187,8 +187,11 @@ void PrintTable(Bench& bench) {
       std::printf("%-8s %8zu", kind.name, text.size());
       std::size_t i = 0;
       for (const Operation& op : Operations()) {
-        const double filled =
-            Measure([&] { if (bench.Box().Bytes() != text) bench.Fill(text); op.prepare(bench); }, [&] { op.run(bench); });
+        const auto prepare = [&] {
+          if (bench.Box().Bytes() != text) bench.Fill(text);
+          op.prepare(bench);
+        };
+        const double filled = Measure(prepare, [&] { op.run(bench); });
         std::printf(" | %7.2f -> %8.2f", empty[i++], filled);
       }
       std::printf("\n");

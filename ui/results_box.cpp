@@ -34,7 +34,7 @@ std::size_t ByteSize(const QString& text) { return ToGb18030(WithPlainLineBreaks
 
 // Removed text the document may hold on to before it is rebuilt, in characters: above a full
 // record's worth, so that a rebuild is rare and costs about what one full layout costs.
-constexpr qsizetype kWasteAllowance = 128 * 1024;
+constexpr qsizetype kWasteAllowance = qsizetype{128} * 1024;
 
 }  // namespace
 
@@ -188,7 +188,8 @@ void ResultsBox::dropEvent(QDropEvent* event) {
   const QMimeData* dropped = event->mimeData();
   if (dropped != nullptr && dropped->hasText()) {
     // Text moved within the box leaves its old place first.
-    const bool moveHere = event->dropAction() == Qt::MoveAction && (event->source() == this || event->source() == viewport());
+    const bool fromHere = event->source() == this || event->source() == viewport();
+    const bool moveHere = fromHere && event->dropAction() == Qt::MoveAction;
     const std::size_t freed = moveHere ? ByteSize(textCursor().selectedText()) : 0;
     if (!dropped->text().isEmpty() && !Fits(dropped->text(), freed)) {
       Beep();

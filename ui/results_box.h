@@ -42,7 +42,7 @@ class ResultsBox : public QPlainTextEdit {
   virtual void Beep();
 
  private:
-  // Whether text fits in place of the selection, freed more bytes being given up elsewhere.
+  // Whether text fits in place of the selection, when freed more bytes leave the box too.
   bool Fits(const QString& text, std::size_t freed = 0) const;
   // Runs edit, then puts the caret, the selection and the scroll position back.
   template <typename Edit>

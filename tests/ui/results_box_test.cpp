@@ -95,8 +95,10 @@ void ResultsBoxTest::LinesBreakBetweenItems_data() {
   QTest::newRow("only an item wider than the line is broken inside")
       << "123456789/1/" << "1234" << QStringList{"1234", "5678", "9/1/"};
   QTest::newRow("digits after the last separator stay together") << "5/67" << "5/6" << QStringList{"5/", "67"};
-  QTest::newRow("text with spaces breaks after a space") << "12 345 6789" << "12 345 6" << QStringList{"12 345 ", "6789"};
-  QTest::newRow("Chinese text breaks between characters") << "抽号结果开始" << "抽号结" << QStringList{"抽号结", "果开始"};
+  QTest::newRow("text with spaces breaks after a space")
+      << "12 345 6789" << "12 345 6" << QStringList{"12 345 ", "6789"};
+  QTest::newRow("Chinese text breaks between characters")
+      << "抽号结果开始" << "抽号结" << QStringList{"抽号结", "果开始"};
   QTest::newRow("a record that fits stays on one line") << "7/23/" << "7/23/5/" << QStringList{"7/23/"};
 }
 
