@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,6 +14,7 @@
 
 #include "engine/draw_batch.h"
 #include "ui/gb18030.h"
+#include "ui/results_layout.h"
 
 namespace tavrilo::ui {
 
@@ -29,15 +32,26 @@ QString WithPlainLineBreaks(QString text) {
 
 std::size_t ByteSize(const QString& text) { return ToGb18030(WithPlainLineBreaks(text)).size(); }
 
+// Removed text the document may hold on to before it is rebuilt, in characters: above a full
+// record's worth, so that a rebuild is rare and costs about what one full layout costs.
+constexpr qsizetype kWasteAllowance = qsizetype{128} * 1024;
+
 }  // namespace
 
 ResultsBox::ResultsBox(QWidget* parent) : QPlainTextEdit(parent), maxBytes_(kRecordLimitBytes) {
+  auto* doc = new QTextDocument(this);
+  doc->setDocumentLayout(new ResultsLayout(doc));
+  setDocument(doc);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);
-  connect(document(), &QTextDocument::contentsChanged, this, [this] { bytes_.reset(); });
+  QEvent fontChange(QEvent::FontChange);
+  changeEvent(&fontChange);
+  connect(doc, &QTextDocument::contentsChanged, this, [this] { bytes_.reset(); });
+  connect(doc, &QTextDocument::contentsChange, this,
+          [this](int, int charsRemoved, int) { removedChars_ += charsRemoved; });
 }
 
 const std::string& ResultsBox::Bytes() const {
@@ -61,28 +75,30 @@ void ResultsBox::WriteBytes(std::string_view bytes) {
     if (tail.find('\r') == std::string_view::npos && !endsInHalfCharacter) {
       extended = current + ToGb18030(WithPlainLineBreaks(text));
     }
-    InsertKeepingView(text, false);
+    InsertText(text, false);
     bytes_ = std::move(extended);
+    document()->clearUndoRedoStacks();
+  } else if (bytes.empty()) {
+    // Emptying is the one write the user can take back (Ctrl+Z after 重新开始).
+    document()->clearUndoRedoStacks();
+    InsertText(QString(), true);
+    return;
   } else {
-    InsertKeepingView(FromGb18030(bytes), true);
+    InsertText(FromGb18030(bytes), true);
+    document()->clearUndoRedoStacks();
   }
-  document()->clearUndoRedoStacks();
+  CompactIfWasteful();
 }
 
-void ResultsBox::InsertKeepingView(const QString& text, bool replaceAll) {
+template <typename Edit>
+void ResultsBox::KeepingView(Edit edit) {
   const QTextCursor user = textCursor();
   const int anchor = user.anchor();
   const int position = user.position();
   const int horizontal = horizontalScrollBar()->value();
   const int vertical = verticalScrollBar()->value();
 
-  QTextCursor edit(document());
-  if (replaceAll) {
-    edit.select(QTextCursor::Document);
-  } else {
-    edit.movePosition(QTextCursor::End);
-  }
-  edit.insertText(text);
+  edit();
 
   // Inserting at the caret drags it along, and replacing everything collapses it.
   const int last = std::max(0, document()->characterCount() - 1);
@@ -96,24 +112,42 @@ void ResultsBox::InsertKeepingView(const QString& text, bool replaceAll) {
   verticalScrollBar()->setValue(vertical);
 }
 
-QString ResultsBox::FitToLimit(const QString& text) const {
-  const std::size_t selected = ByteSize(textCursor().selectedText());
-  const std::size_t kept = Bytes().size() - std::min(selected, Bytes().size());
-  std::size_t room = maxBytes_ > kept ? maxBytes_ - kept : 0;
-  if (ByteSize(text) <= room) return text;
-
-  qsizetype end = 0;
-  while (end < text.size()) {
-    const bool pair = text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
-    const qsizetype length = pair ? 2 : 1;
-    // An unpaired surrogate becomes one substitute byte once anything follows it.
-    const std::size_t size = !pair && text[end].isSurrogate() ? 1 : ByteSize(text.mid(end, length));
-    if (size > room) break;
-    room -= size;
-    end += length;
-  }
-  return text.left(end);
+void ResultsBox::InsertText(const QString& text, bool replaceAll) {
+  KeepingView([&] {
+    QTextCursor edit(document());
+    if (replaceAll) {
+      edit.select(QTextCursor::Document);
+    } else {
+      edit.movePosition(QTextCursor::End);
+    }
+    edit.insertText(text);
+  });
 }
+
+void ResultsBox::CompactIfWasteful() {
+  if (removedChars_ <= std::max<qsizetype>(kWasteAllowance, document()->characterCount())) return;
+  // setPlainText starts the document afresh with only the text it holds now.
+  KeepingView([this] { document()->setPlainText(document()->toRawText()); });
+  removedChars_ = 0;
+}
+
+bool ResultsBox::Fits(const QString& text, std::size_t freed) const {
+  const std::size_t selected = ByteSize(textCursor().selectedText()) + freed;
+  const std::size_t kept = Bytes().size() - std::min(selected, Bytes().size());
+  return kept <= maxBytes_ && ByteSize(text) <= maxBytes_ - kept;
+}
+
+void ResultsBox::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() != QEvent::FontChange) return;
+  // Digits, "/" and Chinese need no OpenType shaping, and skipping it halves the time a full
+  // box takes to lay out; scripts that need shaping still get it.
+  QFont font = document()->defaultFont();
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  document()->setDefaultFont(font);
+}
+
+void ResultsBox::Beep() { QApplication::beep(); }
 
 void ResultsBox::keyPressEvent(QKeyEvent* event) {
   QString typed;
@@ -122,7 +156,8 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
   } else if (!event->text().isEmpty() && event->text().front().isPrint()) {
     typed = event->text();
   }
-  if (!typed.isEmpty() && FitToLimit(typed) != typed) {
+  if (!typed.isEmpty() && !Fits(typed)) {
+    Beep();
     event->accept();
     return;
   }
@@ -131,24 +166,48 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
 
 void ResultsBox::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
-  const QString fitted = commit.isEmpty() ? commit : FitToLimit(commit);
-  if (fitted == commit) {
+  if (commit.isEmpty() || Fits(commit)) {
     QPlainTextEdit::inputMethodEvent(event);
     return;
   }
-  QInputMethodEvent cut(event->preeditString(), event->attributes());
-  cut.setCommitString(fitted, event->replacementStart(), event->replacementLength());
-  QPlainTextEdit::inputMethodEvent(&cut);
-  event->setAccepted(cut.isAccepted());
+  Beep();
+  // Ends the composition with nothing committed.
+  QInputMethodEvent nothing(QString(), {});
+  QPlainTextEdit::inputMethodEvent(&nothing);
+  event->accept();
 }
 
 void ResultsBox::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || !source->hasText()) return;
-  const QString fitted = FitToLimit(source->text());
-  if (fitted.isEmpty()) return;
+  const QString text = source->text();
+  if (text.isEmpty()) return;
+  if (!Fits(text)) {
+    Beep();
+    return;
+  }
   QMimeData plain;
-  plain.setText(fitted);
+  plain.setText(text);
   QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+void ResultsBox::dropEvent(QDropEvent* event) {
+  const QMimeData* dropped = event->mimeData();
+  if (dropped != nullptr && dropped->hasText()) {
+    // Text moved within the box leaves its old place first.
+    const bool fromHere = event->source() == this || event->source() == viewport();
+    const bool moveHere = fromHere && event->dropAction() == Qt::MoveAction;
+    const std::size_t freed = moveHere ? ByteSize(textCursor().selectedText()) : 0;
+    if (!dropped->text().isEmpty() && !Fits(dropped->text(), freed)) {
+      Beep();
+      // Refused, so that a source that moves its text keeps it.
+      event->setDropAction(Qt::IgnoreAction);
+      event->ignore();
+      QDragLeaveEvent leave;
+      QPlainTextEdit::dragLeaveEvent(&leave);
+      return;
+    }
+  }
+  QPlainTextEdit::dropEvent(event);
 }
 
 }  // namespace tavrilo::ui

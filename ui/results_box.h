@@ -11,8 +11,9 @@
 namespace tavrilo::ui {
 
 // The results box: a multi-line edit that holds the record of drawn numbers. Its content
-// crosses to the engine as GB18030 bytes and is limited to MaxBytes() of them; typing or
-// pasting that would go beyond is cut to whole characters that fit, or refused.
+// crosses to the engine as GB18030 bytes and is limited to MaxBytes() of them: a keystroke,
+// paste, drop or input-method commit that would go beyond is refused whole, with a beep.
+// Lines break between items (see ResultsLayout).
 class ResultsBox : public QPlainTextEdit {
   Q_OBJECT
 
@@ -24,7 +25,8 @@ class ResultsBox : public QPlainTextEdit {
   // Makes bytes the content. When bytes extends the current content only the new tail is
   // inserted, so what is already there is never re-encoded; otherwise the whole text is
   // replaced. Either way the caret, the selection and the scroll position stay where they
-  // were as far as the new text allows. Program writes are not undoable.
+  // were as far as the new text allows. A write that empties the box (a restart) is one
+  // undoable edit, and the only one; every other write clears the undo history.
   void WriteBytes(std::string_view bytes);
 
   std::size_t MaxBytes() const { return maxBytes_; }
@@ -34,14 +36,25 @@ class ResultsBox : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  // Signals input that was refused for want of room; QApplication::beep.
+  virtual void Beep();
 
  private:
-  // The longest prefix of text, in whole characters, that fits in place of the selection.
-  QString FitToLimit(const QString& text) const;
-  void InsertKeepingView(const QString& text, bool replaceAll);
+  // Whether text fits in place of the selection, when freed more bytes leave the box too.
+  bool Fits(const QString& text, std::size_t freed = 0) const;
+  // Runs edit, then puts the caret, the selection and the scroll position back.
+  template <typename Edit>
+  void KeepingView(Edit edit);
+  void InsertText(const QString& text, bool replaceAll);
+  // Rebuilds the document from its own text once edits have left enough removed text
+  // behind: the document keeps every character ever inserted until then.
+  void CompactIfWasteful();
 
   mutable std::optional<std::string> bytes_;  // cleared whenever the document changes
   std::size_t maxBytes_;
+  qsizetype removedChars_ = 0;  // characters removed since the document was last rebuilt
 };
 
 }  // namespace tavrilo::ui

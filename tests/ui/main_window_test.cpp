@@ -603,7 +603,8 @@ void MainWindowTest::ResultsBoxWriteKeepsCaret() {
   QCOMPARE(box.Bytes(), ToGb18030(box.toPlainText()));
   QCOMPARE(box.textCursor().anchor(), expectedAnchor);
   QCOMPARE(box.textCursor().position(), expectedPosition);
-  QVERIFY(!box.document()->isUndoAvailable());
+  // Only emptying the box can be taken back.
+  QCOMPARE(box.document()->isUndoAvailable(), written.isEmpty());
 }
 
 void MainWindowTest::ResultsBoxWriteKeepsScroll_data() {
@@ -668,9 +669,6 @@ void MainWindowTest::ResultsBoxInputStaysWithinLimit_data() {
   QTest::newRow("Enter into a full box is refused") << "1234567/" << false << "\n" << "" << "1234567/";
   QTest::newRow("typing over a selection may refill it") << "1234567/" << true << "x" << "" << "x";
   QTest::newRow("typing stops at the limit") << "123/" << false << "45678" << "" << "123/4567";
-  QTest::newRow("paste is cut to what fits") << "123/" << false << "" << "抽号结果" << "123/抽号";
-  QTest::newRow("paste never splits a character") << "1234/" << false << "" << "抽号" << "1234/抽";
-  QTest::newRow("paste of an emoji counts four bytes") << "12/" << false << "" << "😀😀" << "12/😀";
 }
 
 void MainWindowTest::ResultsBoxInputStaysWithinLimit() {

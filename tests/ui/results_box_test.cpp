@@ -1,0 +1,287 @@
+// The results box on its own and in the window: where its lines break, that it gives back
+// exactly the record it holds, that input beyond its limit is refused whole, and that a
+// restart can be taken back until the next draw.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+// moc cannot read the controls' non-ASCII names, and needs none of them.
+#ifndef Q_MOC_RUN
+#include "engine/control_id.h"
+#include "ui/live_draw_view.h"
+#endif
+#include "ui/gb18030.h"
+#include "ui/main_window.h"
+#include "ui/results_box.h"
+
+using namespace tavrilo;
+using namespace tavrilo::ui;
+
+namespace {
+
+// Counts the beeps instead of sounding them.
+class CountingBox : public ResultsBox {
+ public:
+  int beeps = 0;
+
+ protected:
+  void Beep() override { ++beeps; }
+};
+
+// Makes the box's text area exactly as wide as sample's text, so that sample fills one line.
+void FitWidthTo(ResultsBox& box, const QString& sample) {
+  box.show();  // a hidden box lays out at no width at all
+  box.resize(300, 200);
+  const qreal text = QFontMetricsF(box.document()->defaultFont()).horizontalAdvance(sample);
+  const int frame = box.width() - box.viewport()->width();
+  const qreal margin = box.document()->documentMargin();
+  box.resize(frame + static_cast<int>(std::ceil(text + 2 * margin)) + 1, 200);
+}
+
+// The box's lines as the layout placed them.
+QStringList Lines(ResultsBox& box) {
+  QStringList lines;
+  for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next()) {
+    box.document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      lines << block.text().mid(line.textStart(), line.textLength());
+    }
+  }
+  return lines;
+}
+
+QAbstractButton* Button(MainWindow& window, ControlId id) { return qobject_cast<QAbstractButton*>(window.Control(id)); }
+
+}  // namespace
+
+class ResultsBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void LinesBreakBetweenItems_data();
+  void LinesBreakBetweenItems();
+  void CaretFollowsTheLines();
+  void RecordReadsBackExactly_data();
+  void RecordReadsBackExactly();
+  void InputThatDoesNotFitIsRefusedWhole_data();
+  void InputThatDoesNotFitIsRefusedWhole();
+  void RestartIsUndoableUntilNextDraw_data();
+  void RestartIsUndoableUntilNextDraw();
+};
+
+void ResultsBoxTest::LinesBreakBetweenItems_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("width");  // text exactly as wide as a line
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("a number that does not fit moves whole to the next line")
+      << "7/23/5/1234/" << "7/23/5/12" << QStringList{"7/23/5/", "1234/"};
+  QTest::newRow("a two-digit number is never split") << "40/40/40/" << "40/4" << QStringList{"40/", "40/", "40/"};
+  QTest::newRow("a negative number stays whole") << "-12/-34/" << "-12/-3" << QStringList{"-12/", "-34/"};
+  QTest::newRow("only an item wider than the line is broken inside")
+      << "123456789/1/" << "1234" << QStringList{"1234", "5678", "9/1/"};
+  QTest::newRow("digits after the last separator stay together") << "5/67" << "5/6" << QStringList{"5/", "67"};
+  QTest::newRow("text with spaces breaks after a space")
+      << "12 345 6789" << "12 345 6" << QStringList{"12 345 ", "6789"};
+  QTest::newRow("Chinese text breaks between characters")
+      << "抽号结果开始" << "抽号结" << QStringList{"抽号结", "果开始"};
+  QTest::newRow("a record that fits stays on one line") << "7/23/" << "7/23/5/" << QStringList{"7/23/"};
+}
+
+void ResultsBoxTest::LinesBreakBetweenItems() {
+  QFETCH(QString, text);
+  QFETCH(QString, width);
+  QFETCH(QStringList, lines);
+  ResultsBox box;
+  FitWidthTo(box, width);
+  box.WriteBytes(ToGb18030(text));
+  QCOMPARE(Lines(box), lines);
+  // Appending lays the lines out again by the same rule.
+  box.WriteBytes(ToGb18030(text + QStringLiteral("/")));
+  QCOMPARE(Lines(box).join(QString()), text + QStringLiteral("/"));
+}
+
+void ResultsBoxTest::CaretFollowsTheLines() {
+  ResultsBox box;
+  FitWidthTo(box, QStringLiteral("7/23/5/12"));
+  box.WriteBytes("7/23/5/1234/88/");
+  box.moveCursor(QTextCursor::Start);
+  QTest::keyClick(&box, Qt::Key_End);
+  QCOMPARE(box.textCursor().position(), 7);  // after "5/", where the first line ends
+  QTest::keyClick(&box, Qt::Key_Down);
+  QCOMPARE(box.textCursor().block().layout()->lineForTextPosition(box.textCursor().position()).lineNumber(), 1);
+  QTest::keyClick(&box, Qt::Key_Home);
+  QCOMPARE(box.textCursor().position(), 7);
+  QTest::keyClick(&box, Qt::Key_Right, Qt::ControlModifier);
+  QVERIFY(box.textCursor().position() > 7);
+  QTest::keyClick(&box, Qt::Key_Left, Qt::ControlModifier);
+  QCOMPARE(box.textCursor().position(), 7);
+  QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/"));
+}
+
+void ResultsBoxTest::RecordReadsBackExactly_data() {
+  QTest::addColumn<QString>("record");
+  QTest::newRow("numbers over many lines") << "1/22/333/4444/55555/-6/77/8/99/10/11/12/13/14/15/";
+  QTest::newRow("Chinese and a character outside GBK") << "7/抽号结果😀/23/开始开始开始/5/";
+  QTest::newRow("text typed with spaces") << "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15";
+}
+
+void ResultsBoxTest::RecordReadsBackExactly() {
+  QFETCH(QString, record);
+  const std::string bytes = ToGb18030(record);
+  ResultsBox box;
+  FitWidthTo(box, QStringLiteral("1/22/33"));
+  box.WriteBytes(bytes);
+  QVERIFY(Lines(box).size() > 1);
+
+  QCOMPARE(box.Bytes(), bytes);
+  box.selectAll();
+  box.copy();
+  QCOMPARE(ToGb18030(QGuiApplication::clipboard()->text()), bytes);
+
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+  QVERIFY(accessible != nullptr);
+  QCOMPARE(ToGb18030(accessible->text(QAccessible::Value)), bytes);
+  QAccessibleTextInterface* text = accessible->textInterface();
+  QVERIFY(text != nullptr);
+  QCOMPARE(text->characterCount(), record.size());
+  QCOMPARE(ToGb18030(text->text(0, text->characterCount())), bytes);
+  // Offsets count the record's own characters: every third one read alone.
+  for (int i = 0; i < record.size(); i += 3) {
+    if (record[i].isLowSurrogate()) continue;
+    const int length = record[i].isHighSurrogate() ? 2 : 1;
+    QCOMPARE(text->text(i, i + length), record.mid(i, length));
+  }
+}
+
+void ResultsBoxTest::InputThatDoesNotFitIsRefusedWhole_data() {
+  QTest::addColumn<QString>("how");  // type, paste, commit or drop
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<int>("beeps");
+  // The box holds at most 8 bytes; a Chinese character takes 2, the emoji 4.
+  QTest::newRow("typing at the limit") << "type" << "1234567/" << "8" << "1234567/" << 1;
+  QTest::newRow("Enter at the limit") << "type" << "1234567/" << "\n" << "1234567/" << 1;
+  QTest::newRow("typing up to the limit") << "type" << "123/" << "4567" << "123/4567" << 0;
+  QTest::newRow("paste longer than the room") << "paste" << "123/" << "抽号结果" << "123/" << 1;
+  QTest::newRow("paste that would end inside a character") << "paste" << "1234/" << "抽号" << "1234/" << 1;
+  QTest::newRow("paste that would split a number") << "paste" << "12/" << "345678/" << "12/" << 1;
+  QTest::newRow("paste of characters outside GBK") << "paste" << "12/" << "😀😀" << "12/" << 1;
+  QTest::newRow("paste that fits exactly") << "paste" << "123/" << "抽号" << "123/抽号" << 0;
+  QTest::newRow("input-method commit longer than the room") << "commit" << "123/" << "抽号结" << "123/" << 1;
+  QTest::newRow("input-method commit that fits") << "commit" << "123/" << "抽号" << "123/抽号" << 0;
+  QTest::newRow("drop longer than the room") << "drop" << "123/" << "45678" << "123/" << 1;
+  QTest::newRow("drop that fits") << "drop" << "123/" << "4567" << "123/4567" << 0;
+}
+
+void ResultsBoxTest::InputThatDoesNotFitIsRefusedWhole() {
+  QFETCH(QString, how);
+  QFETCH(QString, before);
+  QFETCH(QString, input);
+  QFETCH(QString, after);
+  QFETCH(int, beeps);
+  CountingBox box;
+  box.SetMaxBytes(8);
+  box.resize(300, 100);
+  box.show();
+  box.WriteBytes(ToGb18030(before));
+  box.moveCursor(QTextCursor::End);
+  const QString clipboard = QStringLiteral("clipboard before");
+  QGuiApplication::clipboard()->setText(clipboard);
+
+  if (how == u"type") {
+    for (const QChar c : input) {
+      if (c == u'\n') {
+        QTest::keyClick(&box, Qt::Key_Return);
+      } else {
+        QTest::keyClicks(&box, QString(c));
+      }
+    }
+  } else if (how == u"paste") {
+    QGuiApplication::clipboard()->setText(input);
+    box.paste();
+    QCOMPARE(QGuiApplication::clipboard()->text(), input);
+  } else if (how == u"commit") {
+    QInputMethodEvent composing(input, {});
+    QCoreApplication::sendEvent(&box, &composing);
+    QInputMethodEvent commit;
+    commit.setCommitString(input);
+    QCoreApplication::sendEvent(&box, &commit);
+    QVERIFY(box.document()->firstBlock().layout()->preeditAreaText().isEmpty());
+  } else {
+    QMimeData data;
+    data.setText(input);
+    const QPointF at = box.cursorRect().center();
+    // The application sends a drop to the widget that took the drag's entry.
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &drop);
+    QCOMPARE(drop.isAccepted(), beeps == 0);
+  }
+
+  QCOMPARE(box.toPlainText(), after);
+  QCOMPARE(box.Bytes(), ToGb18030(after));
+  QCOMPARE(box.beeps, beeps);
+  if (how != u"paste") QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void ResultsBoxTest::RestartIsUndoableUntilNextDraw_data() {
+  QTest::addColumn<bool>("byKeyboard");  // Ctrl+Z, or the Undo of the context menu
+  QTest::newRow("Ctrl+Z") << true;
+  QTest::newRow("context-menu Undo") << false;
+}
+
+void ResultsBoxTest::RestartIsUndoableUntilNextDraw() {
+  QFETCH(bool, byKeyboard);
+  const std::unique_ptr<MainWindow> window = BuildMainWindow();
+  HandleWindowCreated(*window);
+  qobject_cast<QCheckBox*>(window->Control(ControlId::选择框2))->setChecked(false);
+  auto* box = qobject_cast<ResultsBox*>(window->Control(ControlId::编辑框3));
+  const auto undo = [&] {
+    if (byKeyboard) {
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    } else {
+      box->undo();
+    }
+  };
+  LiveDrawView view(*window);
+  const std::string record = ToGb18030(QStringLiteral("7/23/\n抽号😀/5/"));
+  view.WriteText(ControlId::编辑框3, record);
+  QVERIFY(!box->document()->isUndoAvailable());
+
+  Button(*window, ControlId::按钮2)->click();
+  QCOMPARE(box->Bytes(), std::string());
+  undo();
+  QCOMPARE(box->Bytes(), record);
+  box->redo();
+  QCOMPARE(box->Bytes(), std::string());
+  undo();
+  QCOMPARE(box->Bytes(), record);
+
+  Button(*window, ControlId::按钮2)->click();
+  Button(*window, ControlId::按钮1)->click();
+  const std::string drawn = box->Bytes();
+  QVERIFY(!drawn.empty());
+  undo();
+  QCOMPARE(box->Bytes(), drawn);
+}
+
+QTEST_MAIN(ResultsBoxTest)
+#include "results_box_test.moc"
