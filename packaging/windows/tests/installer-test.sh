@@ -110,20 +110,23 @@ run_wine() {
   echo "$rc"
 }
 
-# reg_value NAME [KEY]: the data of value NAME under KEY (the uninstall key) in the 64-bit view;
-# fails when it is missing.
+# read_uninstall_key: loads the uninstall key's values (64-bit view) for reg_value; one Wine
+# start instead of one per value.
+uninstall_values=
+read_uninstall_key() {
+  uninstall_values=$(wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r') || uninstall_values=
+}
+
+# reg_value NAME: the data of value NAME in what read_uninstall_key loaded; fails when it is missing.
 reg_value() {
-  wine reg query "${2:-$key}" /v "$1" /reg:64 2>/dev/null | tr -d '\r' |
-    awk -v name="$1" '$1 == name && $2 ~ /^REG_/ { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print; found = 1 } END { exit !found }'
+  awk -v name="$1" '$1 == name && $2 ~ /^REG_/ { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print; found = 1 }
+                    END { exit !found }' <<<"$uninstall_values"
 }
 
 # tavrilo_entries: the uninstall entries whose DisplayName is Tavrilo, one key a line.
 tavrilo_entries() {
-  local uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' sub
-  wine reg query "$uninstall" /reg:64 2>/dev/null | tr -d '\r' | grep -i '^HKEY.*\\Uninstall\\' |
-    while read -r sub; do
-      [[ $(reg_value DisplayName "$sub" || true) == Tavrilo ]] && echo "$sub"
-    done
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 2>/dev/null | tr -d '\r' |
+    awk '/^HKEY/ { k = $0 } $1 == "DisplayName" && $2 == "REG_SZ" { sub(/^ *[^ ]+ +[^ ]+ +/, ""); if ($0 == "Tavrilo") print k }'
   return 0
 }
 
@@ -138,7 +141,9 @@ remove_leftovers() {
 expect_nothing_installed() {
   [[ ! -e $install_dir ]] || fail "$1: $install_dir is left: $(ls -A "$install_dir" | tr '\n' ' ')"
   [[ ! -e $shortcut ]] || fail "$1: the Start-menu shortcut is left"
-  [[ -z $(tavrilo_entries) ]] || fail "$1: an uninstall entry is left: $(tavrilo_entries)"
+  local entries
+  entries=$(tavrilo_entries)
+  [[ -z $entries ]] || fail "$1: an uninstall entry is left: $entries"
 }
 
 # expect_installed DIR VERSION: exactly the program's files in DIR, the shortcut to the program
@@ -162,7 +167,10 @@ if '随机抽号'.encode('utf-16-le') not in data:
     print('installer-test: the shortcut\'s description is not 随机抽号', file=sys.stderr)
 sys.exit(0 if ok else 1)
 EOF
-  [[ $(tavrilo_entries | wc -l) -eq 1 ]] || fail "expected one uninstall entry, found: $(tavrilo_entries | tr '\n' ' ')"
+  local entries
+  entries=$(tavrilo_entries)
+  [[ $entries == "${key/HKLM/HKEY_LOCAL_MACHINE}" ]] || fail "expected one uninstall entry, $key; found: ${entries//$'\n'/ }"
+  read_uninstall_key
   for name in DisplayName DisplayVersion Publisher DisplayIcon EstimatedSize UninstallString QuietUninstallString; do
     value=$(reg_value "$name") || fail "the uninstall key lacks $name"
     [[ -n $value ]] || fail "the uninstall key's $name is empty"
@@ -181,6 +189,7 @@ EOF
 # uninstall_quietly: runs the uninstall command Windows would run for a quiet removal.
 uninstall_quietly() {
   local command rc
+  read_uninstall_key
   command=$(reg_value QuietUninstallString) || fail "no QuietUninstallString to uninstall with"
   [[ $command =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString is not \"program\" arguments: $command"
   rc=$(run_wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]})
@@ -218,6 +227,7 @@ sed -e 's|^\( *\)File "/oname=Qt-LGPL-3.0.txt" "${QT_LICENSE}"$|&\n\1File "/onam
 TAVRILO_NSIS_SCRIPT=$work/old/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
   "$work/zip/tavrilo.exe" "$old_version" "$work/old/downloads" "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
 rc=$(run_wine "$work/old/downloads/Tavrilo-$old_version-setup.exe" /S)
+read_uninstall_key
 [[ $rc == 0 && -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" ]] ||
   fail "the older version did not install (exit code $rc)"
 rc=$(run_wine "$setup" /S)
