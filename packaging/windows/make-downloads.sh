@@ -45,7 +45,11 @@ mkdir -p "$stage/files" "$outdir"
 outdir=$(cd "$outdir" && pwd)
 
 say "stripping a copy of the program"
-x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/files/tavrilo.exe" "$exe"
+# strip stamps the PE header with the current time unless told a time: keep the program's own,
+# so the same tavrilo.exe always gives the same downloads.
+linked=$(sed -n 's/^Time\/Date[[:space:]]*//p' <<<"$headers")
+SOURCE_DATE_EPOCH=$(date -d "$linked" +%s 2>/dev/null || echo 0) \
+  x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/files/tavrilo.exe" "$exe"
 
 say "writing the texts beside the program (Windows line ends)"
 crlf() { sed 's/\r$//; s/$/\r/' "$1"; }
