@@ -2,9 +2,10 @@
 # Checks the Windows downloads that make-downloads.sh wrote, the installer by running it under Wine:
 #   installer-test.sh DOWNLOADS_DIR VERSION [EXE]
 # EXE, when given, is the program the downloads were made from: they must hold it (stripped).
-# The zip and its texts, then in a Wine prefix of its own (kept in the cache folder; TAVRILO_WINE_PREFIX
-# overrides it): refusal on Windows 7 and 8.1, silent install, silent uninstall, install over an
-# older version, install into another folder. Prints each check; exits non-zero on the first failure.
+# The zip and its texts, then, in a Wine prefix of its own (kept in the cache folder;
+# TAVRILO_INSTALLER_TEST_PREFIX overrides it): refusal on Windows 7 and 8.1, silent install,
+# silent uninstall, install over an older version, install into another folder.
+# Prints each check; exits non-zero on the first failure.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -85,7 +86,7 @@ fi
 check "the installer is a 64-bit Windows program (a 32-bit one would do nothing under Debian's Wine yet exit 0)"
 x86_64-w64-mingw32-objdump -f "$setup" | grep -q 'file format pei-x86-64' || fail "${setup##*/} is not a 64-bit Windows program"
 
-prefix=${TAVRILO_WINE_PREFIX:-$(tavrilo_cache_dir)/wine-installer-test}
+prefix=${TAVRILO_INSTALLER_TEST_PREFIX:-$(tavrilo_cache_dir)/wine-installer-test}
 check "Wine prefix $prefix"
 mkdir -p "$(dirname "$prefix")"
 # One run at a time in this prefix: two installers at once would see each other's files.
