@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Wine prefixes for running the Windows build: sourced, not run. Needs wine and wine64.
 
 # wine_use_prefix DIR: makes the following wine commands use the 64-bit prefix DIR, quietly, and

@@ -24,8 +24,9 @@ exe=$1 version=$2 outdir=$3 qt_licence=${4:-/usr/share/common-licenses/LGPL-3}
 [[ -f $exe ]] || fail "no program at $exe"
 [[ $version =~ ^[0-9]+(\.[0-9]+){0,3}$ ]] || fail "version '$version' is not 1 to 4 dot-separated numbers"
 [[ -f $qt_licence ]] || fail "no Qt licence text at $qt_licence"
-grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$qt_licence" && grep -q 'Version 3' "$qt_licence" ||
+if ! grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$qt_licence" || ! grep -q 'Version 3' "$qt_licence"; then
   fail "$qt_licence is not the LGPL version 3 text"
+fi
 
 ensure_packages nsis python3 binutils-mingw-w64-x86-64
 

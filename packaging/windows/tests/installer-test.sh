@@ -201,7 +201,9 @@ uninstall_quietly() {
   read_uninstall_key
   command=$(reg_value QuietUninstallString) || fail "no QuietUninstallString to uninstall with"
   [[ $command =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString is not \"program\" arguments: $command"
-  rc=$(run_wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]})
+  local program=${BASH_REMATCH[1]} arguments
+  read -ra arguments <<<"${BASH_REMATCH[2]}"
+  rc=$(run_wine "$program" "${arguments[@]}")
   [[ $rc == 0 ]] || fail "the silent uninstall exited with $rc"
 }
 
