@@ -92,7 +92,8 @@ with zipfile.ZipFile(out, 'w') as z:
 EOF
 
 say "building $setup_name with makensis"
-makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$version4" \
+# makensis crashes in a non-UTF-8 locale (LC_ALL=C): give it one.
+LC_ALL=C.UTF-8 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$version4" \
   -DEXE="$stage/files/tavrilo.exe" -DLICENSE="$stage/files/LICENSE.txt" \
   -DQT_LICENSE="$stage/files/Qt-LGPL-3.0.txt" -DICON="$stage/tavrilo.ico" \
   -DOUTFILE="$outdir/$setup_name" "${TAVRILO_NSIS_SCRIPT:-$here/tavrilo.nsi}"
