@@ -100,7 +100,9 @@ check "tavrilo.exe needs no DLL beside it: every DLL it imports is part of Windo
 for dll in $(awk '/DLL Name:/ { print tolower($3) }' <<<"$headers"); do
   [[ $dll != *qt6* && $dll != libstdc++* && $dll != libgcc* && $dll != libwinpthread* ]] ||
     fail "tavrilo.exe imports $dll, which is not linked in"
-  [[ -n $(find "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]] ||
+  # api-ms-win-* names are API sets, which the Windows 8+ loader maps to its own DLLs; Wine has no
+  # files for them either.
+  [[ $dll == api-ms-win-* || -n $(find "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]] ||
     fail "tavrilo.exe imports $dll, which Windows does not have"
 done
 
