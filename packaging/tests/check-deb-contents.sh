@@ -28,6 +28,7 @@ expected=(
   ./usr/share/icons/hicolor/128x128/apps/tavrilo.png
   ./usr/share/icons/hicolor/256x256/apps/tavrilo.png
   ./usr/share/icons/hicolor/scalable/apps/tavrilo.svg
+  ./usr/share/doc/tavrilo/copyright
 )
 listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 diff -u <(printf '%s\n' "${expected[@]}" | sort) <(printf '%s\n' "$listing") ||
@@ -45,3 +46,17 @@ done
 # The menu entry starts the installed binary by name and shows the installed icon.
 grep -qx 'Exec=tavrilo' "$tmp/usr/share/applications/io.github.tavrilo.Tavrilo.desktop" || fail "Exec is not tavrilo"
 grep -qx 'Icon=tavrilo' "$tmp/usr/share/applications/io.github.tavrilo.Tavrilo.desktop" || fail "Icon is not tavrilo"
+
+# The copyright file is Debian's machine-readable format: the whole program is GPL-3+, and the
+# LGPL-3 of the Qt libraries it links is named; both texts it points to must exist here.
+copyright=$tmp/usr/share/doc/tavrilo/copyright
+[[ $(head -n 1 "$copyright") == 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ]] ||
+  fail "copyright does not start with the machine-readable Format line"
+awk -v RS= '/(^|\n)Files: \*\n/ && /\nLicense: GPL-3\+(\n|$)/ { files = 1 }
+            /^License: GPL-3\+\n / { text = 1 }
+            END { exit !(files && text) }' "$copyright" ||
+  fail "copyright lacks a 'Files: *' paragraph under GPL-3+ or the GPL-3+ licence paragraph"
+grep -q 'LGPL-3' "$copyright" || fail "copyright does not name Qt's LGPL-3"
+for text in $(grep -o '/usr/share/common-licenses/[A-Za-z0-9.+-]*' "$copyright" | sort -u); do
+  [[ -f $text ]] || fail "copyright points to $text, which does not exist"
+done

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Makes what a Windows user downloads, from a cross-built tavrilo.exe:
+#   make-downloads.sh EXE VERSION OUTDIR [QT_LICENCE_FILE]
+# writes into OUTDIR (created if needed; earlier downloads of any version there are replaced)
+#   Tavrilo-VERSION-windows-x64.zip   tavrilo.exe, LICENSE.txt, Qt-LGPL-3.0.txt, 说明.txt
+#   Tavrilo-VERSION-setup.exe         NSIS installer (64-bit, Simplified Chinese)
+#   SHA256SUMS                        sha256sum lines for both
+# EXE must be a 64-bit Windows GUI program; a stripped copy is packed, EXE is left as it is.
+# VERSION is 1 to 4 dot-separated numbers. QT_LICENCE_FILE is the LGPL-3.0 text of the Qt that
+# EXE links (the cross-built Qt's LICENSES/LGPL-3.0-only.txt); Debian's copy is the default.
+# The texts beside the program get Windows line ends; 说明.txt is UTF-8 with a byte-order mark.
+# SOURCE_DATE_EPOCH, when set, fixes the time stamps in the zip. TAVRILO_NSIS_SCRIPT names another
+# installer script than tavrilo.nsi (the installer tests build an older release that way).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+source "$root/scripts/lib.sh"
+
+say() { echo "make-downloads: $*"; }
+fail() { echo "make-downloads: $*" >&2; exit 1; }
+
+(($# == 3 || $# == 4)) || fail "usage: make-downloads.sh EXE VERSION OUTDIR [QT_LICENCE_FILE]"
+exe=$1 version=$2 outdir=$3 qt_licence=${4:-/usr/share/common-licenses/LGPL-3}
+[[ -f $exe ]] || fail "no program at $exe"
+[[ $version =~ ^[0-9]+(\.[0-9]+){0,3}$ ]] || fail "version '$version' is not 1 to 4 dot-separated numbers"
+[[ -f $qt_licence ]] || fail "no Qt licence text at $qt_licence"
+if ! grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$qt_licence" || ! grep -q 'Version 3' "$qt_licence"; then
+  fail "$qt_licence is not the LGPL version 3 text"
+fi
+
+ensure_packages nsis python3 binutils-mingw-w64-x86-64
+
+say "checking $exe"
+headers=$(x86_64-w64-mingw32-objdump -p "$exe") || fail "$exe is not a Windows program"
+grep -q '^Magic.*(PE32+)' <<<"$headers" || fail "$exe is not a 64-bit Windows program"
+grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "$exe is not a GUI program (it would open a console)"
+
+zip_name=Tavrilo-$version-windows-x64.zip
+setup_name=Tavrilo-$version-setup.exe
+version4=$version
+while [[ $version4 =~ ^[0-9]+(\.[0-9]+){0,2}$ ]]; do version4+=.0; done
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/files" "$outdir"
+outdir=$(cd "$outdir" && pwd)
+
+say "stripping a copy of the program"
+# strip stamps the PE header with the current time unless told a time: keep the program's own,
+# so the same tavrilo.exe always gives the same downloads.
+linked=$(sed -n 's/^Time\/Date[[:space:]]*//p' <<<"$headers")
+SOURCE_DATE_EPOCH=$(date -d "$linked" +%s 2>/dev/null || echo 0) \
+  x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/files/tavrilo.exe" "$exe"
+
+say "writing the texts beside the program (Windows line ends)"
+crlf() { sed 's/\r$//; s/$/\r/' "$1"; }
+crlf "$root/LICENSE" >"$stage/files/LICENSE.txt"
+crlf "$qt_licence" >"$stage/files/Qt-LGPL-3.0.txt"
+{ printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" "$here/说明.txt" | crlf /dev/stdin; } >"$stage/files/说明.txt"
+
+say "making the installer's icon from the program's PNG icons"
+python3 - "$stage/tavrilo.ico" "$root"/packaging/icons/tavrilo-{48,64,128,256}.png <<'EOF'
+# An .ico whose images are PNG files (Windows Vista and later read those).
+import struct, sys
+out, pngs = sys.argv[1], sys.argv[2:]
+images = [open(p, 'rb').read() for p in pngs]
+offset = 6 + 16 * len(images)
+head = struct.pack('<HHH', 0, 1, len(images))
+for data in images:
+    w, h = struct.unpack('>II', data[16:24])
+    head += struct.pack('<BBBBHHII', w % 256, h % 256, 0, 0, 1, 32, len(data), offset)
+    offset += len(data)
+open(out, 'wb').write(head + b''.join(images))
+EOF
+
+rm -f "$outdir"/Tavrilo-*-windows-x64.zip "$outdir"/Tavrilo-*-setup.exe "$outdir/SHA256SUMS"
+
+say "packing $zip_name"
+python3 - "$outdir/$zip_name" "$stage/files" "${SOURCE_DATE_EPOCH:-$(date +%s)}" <<'EOF'
+# Fixed order and time stamps; names are stored as UTF-8 with the zip's UTF-8 flag set, which
+# Windows' own zip folders, 7-Zip and unzip all read.
+import os, sys, time, zipfile
+out, folder, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
+stamp = time.gmtime(max(epoch, 315532800))[:6]
+with zipfile.ZipFile(out, 'w') as z:
+    for name in ['tavrilo.exe', 'LICENSE.txt', 'Qt-LGPL-3.0.txt', '说明.txt']:
+        info = zipfile.ZipInfo(name, stamp)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.external_attr = 0o644 << 16
+        with open(os.path.join(folder, name), 'rb') as f:
+            z.writestr(info, f.read(), compresslevel=9)
+EOF
+
+say "building $setup_name with makensis"
+# makensis crashes in a non-UTF-8 locale (LC_ALL=C): give it one.
+LC_ALL=C.UTF-8 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$version4" \
+  -DEXE="$stage/files/tavrilo.exe" -DLICENSE="$stage/files/LICENSE.txt" \
+  -DQT_LICENSE="$stage/files/Qt-LGPL-3.0.txt" -DICON="$stage/tavrilo.ico" \
+  -DOUTFILE="$outdir/$setup_name" "${TAVRILO_NSIS_SCRIPT:-$here/tavrilo.nsi}"
+x86_64-w64-mingw32-objdump -f "$outdir/$setup_name" | grep -q 'file format pei-x86-64' ||
+  fail "$setup_name is not a 64-bit Windows program"
+
+say "writing SHA256SUMS"
+(cd "$outdir" && sha256sum "$zip_name" "$setup_name" >SHA256SUMS)
+
+size() { stat -c %s "$1"; }
+say "sizes: tavrilo.exe $(size "$stage/files/tavrilo.exe") bytes (stripped)," \
+  "$zip_name $(size "$outdir/$zip_name") bytes, $setup_name $(size "$outdir/$setup_name") bytes"
+say "done: $outdir"

@@ -1,0 +1,140 @@
+; Tavrilo's Windows installer: per machine into Program Files (64-bit), a Start-menu shortcut and
+; an entry in Add/Remove Programs. Simplified Chinese interface. 64-bit Windows 10 or 11 only.
+;
+; Built by make-downloads.sh, which passes every input as a define:
+;   makensis -DVERSION=1.0.0 -DVERSION4=1.0.0.0 -DEXE=... -DLICENSE=... -DQT_LICENSE=...
+;            -DICON=... -DOUTFILE=... tavrilo.nsi
+
+Unicode true
+; Debian's Wine runs 64-bit programs only, and so does the target system: build the 64-bit stub.
+Target amd64-unicode
+SetCompressor /SOLID lzma
+ManifestDPIAware true
+RequestExecutionLevel admin
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include WinVer.nsh
+!include x64.nsh
+
+!define APP_NAME "Tavrilo"
+!define PUBLISHER "Tavrilo developers"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrilo"
+!define UNINSTALLER "uninstall.exe"
+
+Name "${APP_NAME} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\${APP_NAME}"
+; An update goes where the installed version is, so it replaces that one.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+ShowInstDetails show
+ShowUninstDetails show
+BrandingText "Tavrilo ${VERSION}"
+
+VIProductVersion "${VERSION4}"
+VIFileVersion "${VERSION4}"
+VIAddVersionKey /LANG=0 "ProductName" "${APP_NAME}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileDescription" "${APP_NAME} 安装程序"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "GPL-3.0-or-later"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Tavrilo 按 GNU 通用公共许可证第 3 版或更高版本发布。点击“我接受”继续安装。"
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+; Refuses systems the program cannot start on, with a message in any mode and exit code 2 when silent.
+!macro RequireWindows10x64
+  ${IfNot} ${RunningX64}
+  ${OrIfNot} ${AtLeastWin10}
+    MessageBox MB_OK|MB_ICONSTOP "Tavrilo 需要 64 位的 Windows 10 或 Windows 11。$\r$\n此电脑的 Windows 版本过旧或不是 64 位，无法安装。" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!macroend
+
+Function .onInit
+  !insertmacro RequireWindows10x64
+  SetRegView 64
+  SetShellVarContext all
+FunctionEnd
+
+Function un.onInit
+  SetRegView 64
+  SetShellVarContext all
+FunctionEnd
+
+; Removes an installed version through its own uninstaller, in place (_?=) so that this installer
+; waits for it, then the uninstaller file it leaves. Fails the install if the removal fails.
+Function RemovePreviousVersion
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == ""
+    Return
+  ${EndIf}
+  ${IfNot} ${FileExists} "$0\${UNINSTALLER}"
+    Return
+  ${EndIf}
+  DetailPrint "卸载旧版本：$0"
+  ClearErrors
+  ExecWait '"$0\${UNINSTALLER}" /S _?=$0' $1
+  ${If} ${Errors}
+  ${OrIf} $1 != 0
+    MessageBox MB_OK|MB_ICONSTOP "无法卸载已安装的旧版本（$0）。" /SD IDOK
+    SetErrorLevel 3
+    Quit
+  ${EndIf}
+  Delete "$0\${UNINSTALLER}"
+  RMDir "$0"
+FunctionEnd
+
+Section "Tavrilo" SecMain
+  SectionIn RO
+  Call RemovePreviousVersion
+
+  SetOutPath "$INSTDIR"
+  File "/oname=tavrilo.exe" "${EXE}"
+  File "/oname=LICENSE.txt" "${LICENSE}"
+  File "/oname=Qt-LGPL-3.0.txt" "${QT_LICENSE}"
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+
+  CreateShortCut "$SMPROGRAMS\${APP_NAME}.lnk" "$INSTDIR\tavrilo.exe" "" "$INSTDIR\tavrilo.exe" 0 \
+                 SW_SHOWNORMAL "" "随机抽号"
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\tavrilo.exe",0'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+; Removes exactly what the installer put down, then the folder if nothing else is in it.
+Section "Uninstall"
+  Delete "$SMPROGRAMS\${APP_NAME}.lnk"
+  Delete "$INSTDIR\tavrilo.exe"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\Qt-LGPL-3.0.txt"
+  Delete "$INSTDIR\${UNINSTALLER}"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd

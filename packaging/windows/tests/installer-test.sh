@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# Checks the Windows downloads that make-downloads.sh wrote, the installer by running it under Wine:
+#   installer-test.sh DOWNLOADS_DIR VERSION [EXE]
+# EXE, when given, is the program the downloads were made from: they must hold it (stripped).
+# The zip and its texts, then, in a Wine prefix of its own (kept in the cache folder;
+# TAVRILO_INSTALLER_TEST_PREFIX overrides it): refusal on Windows 7 and 8.1, silent install,
+# silent uninstall, install over an older version, install into another folder.
+# Prints each check; exits non-zero on the first failure.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+source "$root/scripts/lib.sh"
+source "$root/scripts/wine-lib.sh"
+
+fail() { echo "installer-test: FAIL: $*" >&2; exit 1; }
+check() { echo "installer-test: $*"; }
+
+(($# == 2 || $# == 3)) || fail "usage: installer-test.sh DOWNLOADS_DIR VERSION [EXE]"
+downloads=$(cd "$1" && pwd) version=$2 exe=${3:-}
+zip=$downloads/Tavrilo-$version-windows-x64.zip
+setup=$downloads/Tavrilo-$version-setup.exe
+[[ -f $zip && -f $setup && -f $downloads/SHA256SUMS ]] || fail "$downloads lacks the zip, the installer or SHA256SUMS"
+started=$(date +%s)
+
+ensure_packages wine wine64 nsis python3 binutils-mingw-w64-x86-64 coreutils
+
+work=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+check "SHA256SUMS names both downloads and matches them"
+diff <(awk '{ print $2 }' "$downloads/SHA256SUMS" | sort) \
+  <(printf '%s\n' "${zip##*/}" "${setup##*/}" | sort) >/dev/null || fail "SHA256SUMS does not list exactly the zip and the installer"
+(cd "$downloads" && sha256sum --quiet -c SHA256SUMS) || fail "a download does not match SHA256SUMS"
+
+check "the zip holds exactly tavrilo.exe, LICENSE.txt, Qt-LGPL-3.0.txt and 说明.txt, readable on Windows"
+python3 - "$zip" "$work/zip" <<'EOF' || fail "the zip's contents are wrong (above)"
+import sys, zipfile
+path, out = sys.argv[1], sys.argv[2]
+errors = []
+with zipfile.ZipFile(path) as z:
+    names = sorted(i.filename for i in z.infolist())
+    if names != sorted(['tavrilo.exe', 'LICENSE.txt', 'Qt-LGPL-3.0.txt', '说明.txt']):
+        errors.append(f'the zip holds {names}')
+    for info in z.infolist():
+        if not info.filename.isascii() and not info.flag_bits & 0x800:
+            errors.append(f'{info.filename}: name not marked UTF-8; Windows would show it garbled')
+    bad = z.testzip()
+    if bad:
+        errors.append(f'{bad} is damaged')
+    z.extractall(out)
+if not errors:
+    notes = open(f'{out}/说明.txt', 'rb').read()
+    if not notes.startswith(b'\xef\xbb\xbf'):
+        errors.append('说明.txt has no UTF-8 byte-order mark; Notepad on Windows 10 would not show its Chinese')
+    text = notes.decode('utf-8-sig')
+    for needed in ['64 位 Windows 10 或 Windows 11', '不写入任何文件', 'GPL-3.0-or-later', 'LGPL-3.0']:
+        if needed not in text:
+            errors.append(f'说明.txt does not say "{needed}"')
+    if '@' in text:
+        errors.append('说明.txt holds an unreplaced @...@ field')
+    licences = {'LICENSE.txt': b'GNU GENERAL PUBLIC LICENSE', 'Qt-LGPL-3.0.txt': b'GNU LESSER GENERAL PUBLIC LICENSE'}
+    for name, title in licences.items():
+        data = open(f'{out}/{name}', 'rb').read()
+        if title not in data or b'Version 3, 29 June 2007' not in data:
+            errors.append(f'{name} is not the version 3 text of the {title.decode()}')
+    for name in ['说明.txt', *licences]:
+        data = open(f'{out}/{name}', 'rb').read()
+        if data.count(b'\n') != data.count(b'\r\n'):
+            errors.append(f'{name} has lines without Windows line ends')
+for e in errors:
+    print('installer-test:', e, file=sys.stderr)
+sys.exit(1 if errors else 0)
+EOF
+
+check "tavrilo.exe is a 64-bit GUI program"
+headers=$(x86_64-w64-mingw32-objdump -p "$work/zip/tavrilo.exe")
+grep -q '^Magic.*(PE32+)' <<<"$headers" || fail "tavrilo.exe is not a 64-bit Windows program"
+grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "tavrilo.exe is not a GUI program"
+if [[ -n $exe ]]; then
+  check "the zip's tavrilo.exe is $exe, stripped"
+  # Stripping again with a fixed time stamp makes both sides byte-comparable.
+  SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip --strip-unneeded -o "$work/given.exe" "$exe"
+  SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip --strip-unneeded -o "$work/zipped.exe" "$work/zip/tavrilo.exe"
+  cmp -s "$work/given.exe" "$work/zipped.exe" || fail "the zip's tavrilo.exe is not made from $exe"
+fi
+check "the installer is a 64-bit Windows program (a 32-bit one would do nothing under Debian's Wine yet exit 0)"
+x86_64-w64-mingw32-objdump -f "$setup" | grep -q 'file format pei-x86-64' || fail "${setup##*/} is not a 64-bit Windows program"
+
+prefix=${TAVRILO_INSTALLER_TEST_PREFIX:-$(tavrilo_cache_dir)/wine-installer-test}
+check "Wine prefix $prefix"
+mkdir -p "$(dirname "$prefix")"
+# One run at a time in this prefix: two installers at once would see each other's files.
+exec 9>"$prefix.lock"
+flock 9
+wine_use_prefix "$prefix"
+wine_prefix_init
+
+system32=$prefix/drive_c/windows/system32
+check "tavrilo.exe needs no DLL beside it: every DLL it imports is part of Windows"
+for dll in $(awk '/DLL Name:/ { print tolower($3) }' <<<"$headers"); do
+  [[ $dll != *qt6* && $dll != libstdc++* && $dll != libgcc* && $dll != libwinpthread* ]] ||
+    fail "tavrilo.exe imports $dll, which is not linked in"
+  # api-ms-win-* names are API sets, which the Windows 8+ loader maps to its own DLLs; Wine has no
+  # files for them either.
+  [[ $dll == api-ms-win-* || -n $(find "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]] ||
+    fail "tavrilo.exe imports $dll, which Windows does not have"
+done
+
+programs=$prefix/drive_c/Program\ Files
+install_dir="$programs/Tavrilo"
+shortcut=$prefix/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Tavrilo.lnk
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrilo'
+files=(LICENSE.txt Qt-LGPL-3.0.txt tavrilo.exe uninstall.exe)
+
+# run_wine PROGRAM ARGS...: runs a Windows program and waits for every process it started
+# (the uninstaller finishes in a copy of itself); prints the first process's exit code.
+run_wine() {
+  local rc=0
+  wine "$@" >/dev/null 2>&1 || rc=$?
+  wineserver -w
+  echo "$rc"
+}
+
+# read_uninstall_key: loads the uninstall key's values (64-bit view) for reg_value; one Wine
+# start instead of one per value.
+uninstall_values=
+read_uninstall_key() {
+  uninstall_values=$(wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r') || uninstall_values=
+}
+
+# reg_value NAME: the data of value NAME in what read_uninstall_key loaded; fails when it is missing.
+reg_value() {
+  awk -v name="$1" '$1 == name && $2 ~ /^REG_/ { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print; found = 1 }
+                    END { exit !found }' <<<"$uninstall_values"
+}
+
+# tavrilo_entries: the uninstall entries whose DisplayName is Tavrilo, one key a line.
+tavrilo_entries() {
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 2>/dev/null | tr -d '\r' |
+    awk '/^HKEY/ { k = $0 } $1 == "DisplayName" && $2 == "REG_SZ" { sub(/^ *[^ ]+ +[^ ]+ +/, ""); if ($0 == "Tavrilo") print k }'
+  return 0
+}
+
+# remove_leftovers: a run that failed half-way must not decide the next one.
+remove_leftovers() {
+  wine reg delete "$key" /f /reg:64 >/dev/null 2>&1 || true
+  wineserver -w
+  rm -rf "$install_dir" "$prefix/drive_c/Tavrilo" "$shortcut"
+}
+
+# expect_nothing_installed WHY: no files, folder, shortcut or uninstall entry.
+expect_nothing_installed() {
+  [[ ! -e $install_dir ]] || fail "$1: $install_dir is left: $(ls -A "$install_dir" | tr '\n' ' ')"
+  [[ ! -e $shortcut ]] || fail "$1: the Start-menu shortcut is left"
+  local entries
+  entries=$(tavrilo_entries)
+  [[ -z $entries ]] || fail "$1: an uninstall entry is left: $entries"
+}
+
+# expect_installed DIR VERSION: exactly the program's files in DIR, the shortcut to the program
+# there, and one uninstall entry with every value Add/Remove Programs shows, for VERSION.
+expect_installed() {
+  local dir=$1 want=$2 windir name value
+  windir=$(winepath -w "$dir")
+  diff <(printf '%s\n' "${files[@]}") <(ls -A "$dir" 2>/dev/null | sort) >/dev/null ||
+    fail "$windir holds [$(ls -A "$dir" 2>/dev/null | tr '\n' ' ')], not [${files[*]}]"
+  for name in tavrilo.exe LICENSE.txt Qt-LGPL-3.0.txt; do
+    cmp -s "$dir/$name" "$work/zip/$name" || fail "the installed $name differs from the one in the zip"
+  done
+  [[ -f $shortcut ]] || fail "no Start-menu shortcut Tavrilo.lnk"
+  python3 - "$shortcut" "$windir\\tavrilo.exe" <<'EOF' || fail "the Start-menu shortcut is wrong (above)"
+import sys
+data, target = open(sys.argv[1], 'rb').read(), sys.argv[2]
+ok = target.encode('utf-16-le') in data or target.encode('ascii') in data
+if not ok: print(f'installer-test: the shortcut does not start {target}', file=sys.stderr)
+if '随机抽号'.encode('utf-16-le') not in data:
+    ok = False
+    print('installer-test: the shortcut\'s description is not 随机抽号', file=sys.stderr)
+sys.exit(0 if ok else 1)
+EOF
+  local entries
+  entries=$(tavrilo_entries)
+  [[ $entries == "${key/HKLM/HKEY_LOCAL_MACHINE}" ]] || fail "expected one uninstall entry, $key; found: ${entries//$'\n'/ }"
+  read_uninstall_key
+  for name in DisplayName DisplayVersion Publisher DisplayIcon EstimatedSize UninstallString QuietUninstallString; do
+    value=$(reg_value "$name") || fail "the uninstall key lacks $name"
+    [[ -n $value ]] || fail "the uninstall key's $name is empty"
+  done
+  [[ $(reg_value DisplayName) == Tavrilo ]] || fail "DisplayName is $(reg_value DisplayName)"
+  [[ $(reg_value DisplayVersion) == "$want" ]] || fail "DisplayVersion is $(reg_value DisplayVersion), not $want"
+  [[ $(reg_value DisplayIcon) == "\"$windir\\tavrilo.exe\",0" ]] || fail "DisplayIcon is $(reg_value DisplayIcon)"
+  [[ $(reg_value UninstallString) == "\"$windir\\uninstall.exe\"" ]] || fail "UninstallString is $(reg_value UninstallString)"
+  [[ $(reg_value QuietUninstallString) == "\"$windir\\uninstall.exe\" /S" ]] ||
+    fail "QuietUninstallString is $(reg_value QuietUninstallString)"
+  local kib=$(( $(reg_value EstimatedSize) )) actual
+  actual=$(du -sk --apparent-size "$dir" | cut -f1)
+  ((kib > 0 && kib * 2 >= actual && kib <= actual * 2)) || fail "EstimatedSize is $kib KiB for $actual KiB of files"
+}
+
+# uninstall_quietly: runs the uninstall command Windows would run for a quiet removal.
+uninstall_quietly() {
+  local command rc
+  read_uninstall_key
+  command=$(reg_value QuietUninstallString) || fail "no QuietUninstallString to uninstall with"
+  [[ $command =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString is not \"program\" arguments: $command"
+  local program=${BASH_REMATCH[1]} arguments
+  read -ra arguments <<<"${BASH_REMATCH[2]}"
+  rc=$(run_wine "$program" "${arguments[@]}")
+  [[ $rc == 0 ]] || fail "the silent uninstall exited with $rc"
+}
+
+remove_leftovers
+
+for old_windows in win7 win81; do
+  check "on $old_windows the silent install refuses with a non-zero exit code and installs nothing"
+  wine_set_windows_version "$old_windows"
+  rc=$(run_wine "$setup" /S)
+  wine_set_windows_version win10
+  [[ $rc != 0 ]] || fail "on $old_windows the installer exited 0"
+  expect_nothing_installed "after the refused install on $old_windows"
+done
+
+check "silent install: files, Start-menu shortcut, uninstall entry"
+rc=$(run_wine "$setup" /S)
+[[ $rc == 0 ]] || fail "the silent install exited with $rc"
+expect_installed "$install_dir" "$version"
+
+check "silent uninstall leaves nothing behind"
+uninstall_quietly
+expect_nothing_installed "after the silent uninstall"
+
+check "installing over an older version replaces it: one entry, the new version, none of the old files"
+# The older release had one more file; the newer one must not leave it behind.
+old_version=0.0.1
+mkdir -p "$work/old"
+sed -e 's|^\( *\)File "/oname=Qt-LGPL-3.0.txt" "${QT_LICENSE}"$|&\n\1File "/oname=old-release-notes.txt" "${LICENSE}"|' \
+    -e 's|^\( *\)Delete "$INSTDIR\\Qt-LGPL-3.0.txt"$|&\n\1Delete "$INSTDIR\\old-release-notes.txt"|' \
+    "$root/packaging/windows/tavrilo.nsi" >"$work/old/tavrilo.nsi"
+[[ $(grep -c 'old-release-notes' "$work/old/tavrilo.nsi") == 2 ]] || fail "could not derive the older release's installer script"
+TAVRILO_NSIS_SCRIPT=$work/old/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
+  "$work/zip/tavrilo.exe" "$old_version" "$work/old/downloads" "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
+rc=$(run_wine "$work/old/downloads/Tavrilo-$old_version-setup.exe" /S)
+read_uninstall_key
+[[ $rc == 0 && -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" ]] ||
+  fail "the older version did not install (exit code $rc)"
+rc=$(run_wine "$setup" /S)
+[[ $rc == 0 ]] || fail "the install over $old_version exited with $rc"
+expect_installed "$install_dir" "$version"
+uninstall_quietly
+expect_nothing_installed "after uninstalling the updated version"
+
+check "silent install into another folder (/D=C:\\Tavrilo), and its uninstall"
+rc=$(run_wine "$setup" /S '/D=C:\Tavrilo')
+[[ $rc == 0 ]] || fail "the silent install into C:\\Tavrilo exited with $rc"
+[[ ! -e $install_dir ]] || fail "the install into C:\\Tavrilo also wrote to Program Files"
+expect_installed "$prefix/drive_c/Tavrilo" "$version"
+uninstall_quietly
+[[ ! -e $prefix/drive_c/Tavrilo ]] || fail "C:\\Tavrilo is left after the uninstall"
+expect_nothing_installed "after uninstalling from C:\\Tavrilo"
+
+check "passed in $(($(date +%s) - started)) s"
