@@ -31,30 +31,3 @@ tavrilo_cache_dir() {
   echo "${TAVRILO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrilo}"
 }
 
-# wine_prefix_template: prints the path of an initialised 64-bit Wine prefix in the cache,
-# making it on first use. Callers copy it rather than run in it, so that runs never share
-# a prefix. SimSun and the other Chinese UI fonts are mapped to an installed CJK font, so that
-# dialogs that ask for them by name (an installer's pages) show Chinese rather than boxes.
-wine_prefix_template() {
-  local version key prefix
-  version=$(dpkg-query -W -f='${Version}' wine64)
-  key=$(echo "$version fonts-wqy-microhei" | sha256sum | cut -c1-16)
-  prefix=$(tavrilo_cache_dir)/wine-prefix-$key
-  if [[ ! -f $prefix/.tavrilo-complete ]]; then
-    rm -rf "$prefix"
-    mkdir -p "$(dirname "$prefix")"
-    echo "${0##*/}: making a Wine prefix in $prefix" >&2
-    (
-      export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
-      wine wineboot --init >/dev/null 2>&1
-      local font
-      for font in SimSun NSimSun "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft YaHei" "宋体" "微软雅黑"; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ \
-          /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
-      done
-      wineserver -w
-    )
-    touch "$prefix/.tavrilo-complete"
-  fi
-  echo "$prefix"
-}

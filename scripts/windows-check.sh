@@ -12,6 +12,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
+source "$root/scripts/wine-lib.sh"
 build=${TAVRILO_WINDOWS_BUILD:-$root/build-windows}
 export TAVRILO_WINDOWS_BUILD=$build
 say() { echo "windows-check: $*"; }
@@ -27,23 +28,14 @@ version=$(sed -nE 's/^project\(Tavrilo VERSION ([0-9.]+).*/\1/p' "$root/CMakeLis
 downloads=$build/downloads
 
 prefix=$(wine_prefix_template)
-export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+wine_use_prefix "$build/wine"
 rm -rf "$WINEPREFIX"
 cp -a "$prefix" "$WINEPREFIX"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-say "tavrilo.exe: GUI subsystem, Windows DLLs only, BCryptGenRandom, resources"
+# Whether it is a GUI program that needs only Windows' own DLLs is checked with the downloads.
+say "tavrilo.exe: BCryptGenRandom, icon, version information and manifest"
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
-grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || { say "tavrilo.exe is not a GUI program"; exit 1; }
-system32=$WINEPREFIX/drive_c/windows/system32
-while read -r dll; do
-  # A mingw runtime (libgcc_s, libstdc++, libwinpthread) or a Qt DLL would have to ship
-  # beside the program; every DLL it names must be one that Windows itself has.
-  if [[ ${dll,,} == lib* || ${dll,,} == qt* || ! -f $system32/${dll,,} && ! -f $system32/$dll ]]; then
-    say "tavrilo.exe needs $dll, which is not a Windows system DLL"
-    exit 1
-  fi
-done < <(awk '/DLL Name:/ { print $3 }' <<<"$headers")
 awk '/DLL Name:/ { dll = tolower($3) } dll == "bcrypt.dll" && /BCryptGenRandom/ { found = 1 } END { exit !found }' \
   <<<"$headers" || { say "tavrilo.exe does not take its randomness from BCryptGenRandom"; exit 1; }
 python3 "$root/packaging/windows/tests/check_resources.py" "$exe" "$version"

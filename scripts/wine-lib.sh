@@ -55,3 +55,20 @@ wine_map_cjk_fonts() {
   wine_import_reg "$reg"
   rm -f "$reg"
 }
+
+# wine_prefix_template: prints the path of an initialised 64-bit Wine prefix in the cache
+# (scripts/lib.sh: tavrilo_cache_dir) that reports Windows 10 and shows Chinese, making it on
+# first use. Callers copy it rather than run in it, so that runs never share a prefix.
+wine_prefix_template() {
+  local key prefix
+  key=$( { dpkg-query -W -f='${Version}' wine64; declare -f wine_prefix_init wine_map_cjk_fonts; } |
+    sha256sum | cut -c1-16)
+  prefix=$(tavrilo_cache_dir)/wine-prefix-$key
+  if [[ ! -f $prefix/.tavrilo-complete ]]; then
+    rm -rf "$prefix"
+    echo "${0##*/}: making a Wine prefix in $prefix" >&2
+    (wine_use_prefix "$prefix" && wine_prefix_init && wine_map_cjk_fonts) >&2
+    touch "$prefix/.tavrilo-complete"
+  fi
+  echo "$prefix"
+}

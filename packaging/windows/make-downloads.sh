@@ -59,19 +59,7 @@ crlf "$qt_licence" >"$stage/files/Qt-LGPL-3.0.txt"
 { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" "$here/说明.txt" | crlf /dev/stdin; } >"$stage/files/说明.txt"
 
 say "making the installer's icon from the program's PNG icons"
-python3 - "$stage/tavrilo.ico" "$root"/packaging/icons/tavrilo-{48,64,128,256}.png <<'EOF'
-# An .ico whose images are PNG files (Windows Vista and later read those).
-import struct, sys
-out, pngs = sys.argv[1], sys.argv[2:]
-images = [open(p, 'rb').read() for p in pngs]
-offset = 6 + 16 * len(images)
-head = struct.pack('<HHH', 0, 1, len(images))
-for data in images:
-    w, h = struct.unpack('>II', data[16:24])
-    head += struct.pack('<BBBBHHII', w % 256, h % 256, 0, 0, 1, 32, len(data), offset)
-    offset += len(data)
-open(out, 'wb').write(head + b''.join(images))
-EOF
+python3 "$here/make-ico.py" "$stage/tavrilo.ico" "$root"/packaging/icons/tavrilo-{48,64,128,256}.png
 
 rm -f "$outdir"/Tavrilo-*-windows-x64.zip "$outdir"/Tavrilo-*-setup.exe "$outdir/SHA256SUMS"
 
