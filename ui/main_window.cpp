@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QPushButton>
 #include <QScreen>
 #include <QString>
 #include <QWindow>
@@ -20,18 +20,13 @@
 
 namespace tavrilo::ui {
 
-MainWindow::MainWindow() {
-  for (QWidget* widget : BuildForm(*this)) controls_.emplace_back(widget);
-
+MainWindow::MainWindow() : controls_(BuildForm(*this)) {
   const QString icon = QString::fromUtf8(kWindowForm.iconResource.data(),
                                          static_cast<qsizetype>(kWindowForm.iconResource.size()));
   if (QFile::exists(icon)) setWindowIcon(QIcon(icon));
 
-  auto* draw = qobject_cast<QAbstractButton*>(Control(ControlId::按钮1));
-  auto* restart = qobject_cast<QAbstractButton*>(Control(ControlId::按钮2));
-  if (draw == nullptr || restart == nullptr) throw std::runtime_error("The form has no draw or restart button.");
-  connect(draw, &QAbstractButton::clicked, this, &MainWindow::OnDrawClicked);
-  connect(restart, &QAbstractButton::clicked, this, &MainWindow::OnRestartClicked);
+  connect(controls_.draw, &QAbstractButton::clicked, this, &MainWindow::OnDrawClicked);
+  connect(controls_.restart, &QAbstractButton::clicked, this, &MainWindow::OnRestartClicked);
 
   KeepOuterSize();
 }
@@ -40,7 +35,7 @@ MainWindow::~MainWindow() = default;
 
 QWidget* MainWindow::Control(ControlId control) const {
   const std::size_t index = ControlFormIndex(control);
-  return index < controls_.size() ? controls_[index].data() : nullptr;
+  return index < controls_.inOrder.size() ? controls_.inOrder[index] : nullptr;
 }
 
 void MainWindow::OnDrawClicked() {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include <QPointer>
 #include <QWidget>
 
 // moc cannot read the enumerators' non-ASCII names, and needs none of them.
 #ifndef Q_MOC_RUN
 #include "engine/control_id.h"
+#include "ui/form_builder.h"
 #endif
 
 namespace tavrilo::ui {
@@ -22,9 +21,11 @@ class MainWindow : public QWidget {
  public:
   ~MainWindow() override;
 
-  // The live control with that identifier, or nullptr for the window's own identifier, an
-  // identifier outside the form, or a control that no longer exists.
+  // The control with that identifier, or nullptr for the window's own identifier or an
+  // identifier outside the form.
   QWidget* Control(ControlId control) const;
+  // The controls the handlers use, typed; they live as long as the window.
+  const FormControls& Controls() const { return controls_; }
   // True once the window has been closed; a batch that is still pausing then ends.
   bool Closed() const { return closed_; }
 
@@ -40,7 +41,7 @@ class MainWindow : public QWidget {
   // rectangle has the form's size.
   void KeepOuterSize();
 
-  std::vector<QPointer<QWidget>> controls_;  // in descriptor order
+  FormControls controls_;
   bool closed_ = false;
 
   friend std::unique_ptr<MainWindow> BuildMainWindow();
