@@ -1,12 +1,15 @@
 #include "ui/main_window.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
+#include <QResource>
 #include <QScreen>
 #include <QString>
 #include <QWindow>
@@ -20,10 +23,25 @@
 
 namespace tavrilo::ui {
 
+namespace {
+
+// The window icon from its linked-in raw pixels, or a null icon when the program was built
+// without them. The pixels are used where they lie, without a copy.
+QIcon WindowIcon() {
+  const QResource resource(QString::fromUtf8(kWindowForm.iconResource.data(),
+                                              static_cast<qsizetype>(kWindowForm.iconResource.size())));
+  if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) return {};
+  const qint64 pixels = resource.size() / 4;
+  const auto side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(pixels))));
+  if (side <= 0 || static_cast<qint64>(side) * side * 4 != resource.size()) return {};
+  const QImage image(resource.data(), side, side, side * 4, QImage::Format_ARGB32_Premultiplied);
+  return QIcon(QPixmap::fromImage(image, Qt::NoFormatConversion));
+}
+
+}  // namespace
+
 MainWindow::MainWindow() : controls_(BuildForm(*this)) {
-  const QString icon = QString::fromUtf8(kWindowForm.iconResource.data(),
-                                         static_cast<qsizetype>(kWindowForm.iconResource.size()));
-  if (QFile::exists(icon)) setWindowIcon(QIcon(icon));
+  if (const QIcon icon = WindowIcon(); !icon.isNull()) setWindowIcon(icon);
 
   connect(controls_.draw, &QAbstractButton::clicked, this, &MainWindow::OnDrawClicked);
   connect(controls_.restart, &QAbstractButton::clicked, this, &MainWindow::OnRestartClicked);
