@@ -89,7 +89,7 @@ def close(desktop, app, window):
 
 def start_up_and_memory(desktop, programs, rounds):
     spy = ClientListSpy(desktop)
-    results = {name: {"start": [], "rss": []} for name in programs}
+    results = {name: {"start": [], "rss": [], "cpu": []} for name in programs}
     names = list(programs)
     for round_number in range(rounds):
         shift = round_number % len(names)
@@ -100,6 +100,9 @@ def start_up_and_memory(desktop, programs, rounds):
             window = app.wait_window()
             time.sleep(1.0)
             results[name]["rss"].append(status_field(app.pid, "VmHWM"))
+            # What the whole start took, first paint included: unlike the wall-clock time it
+            # does not grow when other work on the machine delays the program.
+            results[name]["cpu"].append(cpu_seconds(app.pid))
             close(desktop, app, window)
     return results
 
@@ -169,22 +172,26 @@ def print_start_up(found, rounds, names):
     med = {name: {k: statistics.median(v) for k, v in r.items()} for name, r in found.items()}
     best = {name: min(r["start"]) for name, r in found.items()}
     width = max(len(label) for label in names.values())
-    print(f"start-up to a shown window and peak memory (VmHWM, 1 s after showing): {rounds} starts of "
-          f"each program, interleaved round by round, on Xvfb + openbox")
-    header = f"{'program':<{width}}  {'median ms':>9}  {'best ms':>8}  {'MiB':>6}"
+    print(f"start-up: wall-clock time to a shown window; CPU time of the program (all threads) and peak "
+          f"memory (VmHWM) 1 s after showing, first paint included; {rounds} starts of each program, "
+          f"interleaved round by round, on Xvfb + openbox; medians")
+    header = f"{'program':<{width}}  {'wall ms':>7}  {'best ms':>7}  {'CPU ms':>6}  {'MiB':>5}"
     for _, label in YARDSTICKS:
-        header += f"  {'vs ' + label + ': start, memory':>44}"
+        header += f"  {'vs ' + label + ': wall, CPU, memory':>46}"
     print(header)
     for name, label in names.items():
-        row = (f"{label:<{width}}  {med[name]['start'] * 1000:9.1f}  {best[name] * 1000:8.1f}  "
-               f"{med[name]['rss'] / 1024:6.1f}")
+        m = med[name]
+        row = (f"{label:<{width}}  {m['start'] * 1000:7.1f}  {best[name] * 1000:7.1f}  {m['cpu'] * 1000:6.1f}  "
+               f"{m['rss'] / 1024:5.1f}")
         for yardstick, _ in YARDSTICKS:
-            ratios = f"x{med[name]['start'] / med[yardstick]['start']:.2f}, x{med[name]['rss'] / med[yardstick]['rss']:.2f}"
-            row += f"  {ratios:>44}"
+            y = med[yardstick]
+            ratios = f"x{m['start'] / y['start']:.2f}, x{m['cpu'] / y['cpu']:.2f}, x{m['rss'] / y['rss']:.2f}"
+            row += f"  {ratios:>46}"
         print(row)
     translator, label = med["translator"], med["label"]
     print(f"installing Qt's Chinese translation from a resource costs "
-          f"{(translator['start'] - label['start']) * 1000:+.1f} ms and "
+          f"{(translator['start'] - label['start']) * 1000:+.1f} ms wall-clock, "
+          f"{(translator['cpu'] - label['cpu']) * 1000:+.1f} ms CPU and "
           f"{(translator['rss'] - label['rss']) / 1024:+.2f} MiB (Chinese-label window with and without it)")
 
 
