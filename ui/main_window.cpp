@@ -34,7 +34,7 @@ QIcon WindowIcon() {
   const qint64 pixels = resource.size() / 4;
   const auto side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(pixels))));
   if (side <= 0 || static_cast<qint64>(side) * side * 4 != resource.size()) return {};
-  const QImage image(resource.data(), side, side, side * 4, QImage::Format_ARGB32_Premultiplied);
+  const QImage image(resource.data(), side, side, static_cast<qsizetype>(side) * 4, QImage::Format_ARGB32_Premultiplied);
   return QIcon(QPixmap::fromImage(image, Qt::NoFormatConversion));
 }
 
