@@ -13,7 +13,7 @@ constexpr auto kPlatform = std::nullopt;
 }  // namespace
 
 const WindowDescriptor kWindowForm = {
-    ControlId::MainWindow, "Tavrilo", 455, 444, kDefaultColour, ":/icons/tavrilo.png",
+    ControlId::MainWindow, "Tavrilo", 455, 444, kDefaultColour, ":/icons/tavrilo-256.argb",
 };
 
 // clang-format off

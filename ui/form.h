@@ -45,7 +45,8 @@ struct WindowDescriptor {
   int outerWidth;  // frame and title bar included
   int outerHeight;
   std::uint32_t background;
-  std::string_view iconResource;  // used when the resource is linked in
+  // Raw premultiplied ARGB32 pixels of a square icon; used when the resource is linked in.
+  std::string_view iconResource;
 };
 
 extern const WindowDescriptor kWindowForm;

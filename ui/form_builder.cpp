@@ -42,22 +42,68 @@ QFont FormFont(int height) {
   return font;
 }
 
-QWidget* CreateControl(const ControlDescriptor& form, QWidget* parent) {
+// Records a built control among the typed controls when the handlers use it.
+void Keep(FormControls& typed, ControlId control, ResultsBox* box) {
+  if (control == ControlId::编辑框3) typed.results = box;
+}
+
+void Keep(FormControls& typed, ControlId control, QLineEdit* edit) {
+  switch (control) {
+    case ControlId::编辑框1: typed.start = edit; break;
+    case ControlId::编辑框2: typed.end = edit; break;
+    case ControlId::编辑框5: typed.count = edit; break;
+    default: break;
+  }
+}
+
+void Keep(FormControls& typed, ControlId control, QCheckBox* box) {
+  if (control == ControlId::选择框1) typed.noRepeat = box;
+  if (control == ControlId::选择框2) typed.effect = box;
+}
+
+void Keep(FormControls& typed, ControlId control, QPushButton* button) {
+  if (control == ControlId::按钮1) typed.draw = button;
+  if (control == ControlId::按钮2) typed.restart = button;
+}
+
+void Keep(FormControls& typed, ControlId control, QLabel* label) {
+  if (control == ControlId::标签1) typed.effectLabel = label;
+}
+
+void Keep(FormControls& typed, ControlId control, QGroupBox* group) {
+  if (control == ControlId::分组框1) typed.resultsGroup = group;
+}
+
+void Keep(FormControls& typed, ControlId control, QTabWidget* tabs) {
+  if (control == ControlId::选择夹1) typed.tabs = tabs;
+}
+
+bool Complete(const FormControls& typed) {
+  return typed.resultsGroup != nullptr && typed.results != nullptr && typed.effectLabel != nullptr &&
+         typed.effect != nullptr && typed.count != nullptr && typed.noRepeat != nullptr &&
+         typed.restart != nullptr && typed.draw != nullptr && typed.end != nullptr && typed.start != nullptr &&
+         typed.tabs != nullptr;
+}
+
+QWidget* CreateControl(const ControlDescriptor& form, QWidget* parent, FormControls& typed) {
   const QString text = Utf8(form.text);
   switch (form.type) {
     case ControlType::EditBox: {
       if (form.multiLine) {
         auto* box = new ResultsBox(parent);
         box->setPlainText(text);
+        Keep(typed, form.id, box);
         return box;
       }
       auto* edit = new QLineEdit(text, parent);
       edit->setAlignment(form.align == TextAlign::Centre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+      Keep(typed, form.id, edit);
       return edit;
     }
     case ControlType::CheckBox: {
       auto* box = new QCheckBox(text, parent);
       box->setChecked(form.checked);
+      Keep(typed, form.id, box);
       return box;
     }
     case ControlType::Button: {
@@ -65,6 +111,7 @@ QWidget* CreateControl(const ControlDescriptor& form, QWidget* parent) {
       // Enter must press no button.
       button->setAutoDefault(false);
       button->setDefault(false);
+      Keep(typed, form.id, button);
       return button;
     }
     case ControlType::Label:
@@ -77,10 +124,14 @@ QWidget* CreateControl(const ControlDescriptor& form, QWidget* parent) {
       // A transparent label paints nothing but its text; Qt repaints what lies beneath
       // whenever it changes, so no trace of an old caption stays.
       label->setAutoFillBackground(form.opaque);
+      Keep(typed, form.id, label);
       return label;
     }
-    case ControlType::GroupBox:
-      return new QGroupBox(text, parent);
+    case ControlType::GroupBox: {
+      auto* group = new QGroupBox(text, parent);
+      Keep(typed, form.id, group);
+      return group;
+    }
     case ControlType::Tab: {
       auto* tabs = new QTabWidget(parent);
       tabs->addTab(new QWidget, text);
@@ -88,6 +139,7 @@ QWidget* CreateControl(const ControlDescriptor& form, QWidget* parent) {
       tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
       // One tab never scrolls; the buttons would only be found by screen readers.
       tabs->tabBar()->setUsesScrollButtons(false);
+      Keep(typed, form.id, tabs);
       return tabs;
     }
   }
@@ -97,8 +149,8 @@ QWidget* CreateControl(const ControlDescriptor& form, QWidget* parent) {
 void ApplyFont(const ControlDescriptor& form, QWidget& widget) {
   if (form.fontHeight >= 0) return;  // inherits the default GUI font
   // The tab control's font is its captions'; the controls that sit on it keep their own.
-  if (auto* tabs = qobject_cast<QTabWidget*>(&widget)) {
-    tabs->tabBar()->setFont(FormFont(form.fontHeight));
+  if (form.type == ControlType::Tab) {
+    static_cast<QTabWidget&>(widget).tabBar()->setFont(FormFont(form.fontHeight));
   } else {
     widget.setFont(FormFont(form.fontHeight));
   }
@@ -129,7 +181,24 @@ QColor BackgroundColour(std::uint32_t colour) {
   return colour == kDefaultColour ? QApplication::palette().color(QPalette::Window) : FromColourRef(colour);
 }
 
-std::array<QWidget*, kControlForms.size()> BuildForm(QWidget& window) {
+QLineEdit* FormControls::Field(ControlId control) const {
+  switch (control) {
+    case ControlId::编辑框1: return start;
+    case ControlId::编辑框2: return end;
+    case ControlId::编辑框5: return count;
+    default: return nullptr;
+  }
+}
+
+QCheckBox* FormControls::CheckBox(ControlId control) const {
+  switch (control) {
+    case ControlId::选择框1: return noRepeat;
+    case ControlId::选择框2: return effect;
+    default: return nullptr;
+  }
+}
+
+FormControls BuildForm(QWidget& window) {
   window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   window.setWindowTitle(Utf8(kWindowForm.caption));
@@ -137,7 +206,8 @@ std::array<QWidget*, kControlForms.size()> BuildForm(QWidget& window) {
   palette.setColor(QPalette::Window, BackgroundColour(kWindowForm.background));
   window.setPalette(palette);
 
-  std::array<QWidget*, kControlForms.size()> widgets{};
+  FormControls built;
+  auto& widgets = built.inOrder;
   // Containers come later in the form than what they hold, so a control is created once
   // its parent exists.
   auto create = [&](auto& self, std::size_t index) -> QWidget* {
@@ -149,7 +219,7 @@ std::array<QWidget*, kControlForms.size()> BuildForm(QWidget& window) {
       if (parentIndex >= kControlForms.size() || parentIndex == index) throw std::runtime_error("bad parent in form");
       parent = self(self, parentIndex);
     }
-    QWidget* widget = CreateControl(form, parent);
+    QWidget* widget = CreateControl(form, parent, built);
     widget->setObjectName(Utf8(form.name));
     widget->setGeometry(form.left, form.top, form.width, form.height);
     ApplyFont(form, *widget);
@@ -161,6 +231,7 @@ std::array<QWidget*, kControlForms.size()> BuildForm(QWidget& window) {
     return widget;
   };
   for (std::size_t i = 0; i < kControlForms.size(); ++i) create(create, i);
+  if (!Complete(built)) throw std::runtime_error("the form lacks a control the handlers need");
 
   // Raising from the last to the first leaves the first descriptor on top; the tab
   // control's children also rise above its own tab bar and page.
@@ -178,7 +249,7 @@ std::array<QWidget*, kControlForms.size()> BuildForm(QWidget& window) {
   // A window that gets the focus with no control remembered hands it to the first of the
   // Tab order.
   if (first != nullptr) first->setFocus(Qt::OtherFocusReason);
-  return widgets;
+  return built;
 }
 
 }  // namespace tavrilo::ui

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -46,30 +47,37 @@ QWidget* LiveDrawView::Find(ControlId control) const {
   return window_->Control(control);
 }
 
+const FormControls* LiveDrawView::Controls() const {
+  return window_.isNull() ? nullptr : &window_->Controls();
+}
+
 std::string LiveDrawView::ReadText(ControlId control) {
-  QWidget* widget = Find(control);
-  if (auto* box = qobject_cast<ResultsBox*>(widget)) return box->Bytes();
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return ToGb18030(edit->text());
+  const FormControls* controls = Controls();
+  if (controls == nullptr) return {};
+  if (control == ControlId::编辑框3) return controls->results->Bytes();
+  if (const QLineEdit* field = controls->Field(control)) return ToGb18030(field->text());
   return {};
 }
 
 void LiveDrawView::WriteText(ControlId control, std::string_view text) {
-  QWidget* widget = Find(control);
-  if (auto* box = qobject_cast<ResultsBox*>(widget)) {
-    NoteAppended(box->Bytes(), text);
-    box->WriteBytes(text);
-  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    const int caret = edit->cursorPosition();
-    edit->setText(FromGb18030(text));
-    edit->setCursorPosition(std::min(caret, static_cast<int>(edit->text().size())));
+  const FormControls* controls = Controls();
+  if (controls == nullptr) return;
+  if (control == ControlId::编辑框3) {
+    NoteAppended(controls->results->Bytes(), text);
+    controls->results->WriteBytes(text);
+  } else if (QLineEdit* field = controls->Field(control)) {
+    const int caret = field->cursorPosition();
+    field->setText(FromGb18030(text));
+    field->setCursorPosition(std::min(caret, static_cast<int>(field->text().size())));
   } else {
     WriteCaption(control, text);
   }
 }
 
 int LiveDrawView::ReadChecked(ControlId control) {
-  auto* button = qobject_cast<QAbstractButton*>(Find(control));
-  return button != nullptr && button->isChecked() ? 1 : 0;
+  const FormControls* controls = Controls();
+  const QCheckBox* box = controls != nullptr ? controls->CheckBox(control) : nullptr;
+  return box != nullptr && box->isChecked() ? 1 : 0;
 }
 
 void LiveDrawView::WriteVisible(ControlId control, bool visible) {
@@ -77,28 +85,33 @@ void LiveDrawView::WriteVisible(ControlId control, bool visible) {
 }
 
 void LiveDrawView::WriteCaption(ControlId control, std::string_view caption) {
-  QWidget* widget = Find(control);
+  const FormControls* controls = Controls();
+  if (controls == nullptr) return;
   const QString text = FromGb18030(caption);
-  if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(text);
-  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(text);
-  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-    group->setTitle(text);
-  } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
-    tabs->setTabText(tabs->currentIndex(), text);
-  } else if (qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<ResultsBox*>(widget) != nullptr) {
-    WriteText(control, caption);
-  } else if (widget != nullptr && widget == window_.data()) {
-    widget->setWindowTitle(text);
+  switch (control) {
+    case ControlId::标签1: controls->effectLabel->setText(text); break;
+    case ControlId::分组框1: controls->resultsGroup->setTitle(text); break;
+    case ControlId::按钮1: controls->draw->setText(text); break;
+    case ControlId::按钮2: controls->restart->setText(text); break;
+    case ControlId::选择框1: controls->noRepeat->setText(text); break;
+    case ControlId::选择框2: controls->effect->setText(text); break;
+    case ControlId::选择夹1: controls->tabs->setTabText(controls->tabs->currentIndex(), text); break;
+    case ControlId::编辑框1:
+    case ControlId::编辑框2:
+    case ControlId::编辑框3:
+    case ControlId::编辑框5: WriteText(control, caption); break;
+    case ControlId::MainWindow: window_->setWindowTitle(text); break;
+    // The transparent labels' captions are fixed; no handler writes them.
+    default: break;
   }
 }
 
 void LiveDrawView::WriteTextColour(ControlId control, std::uint32_t colour) {
+  const FormControls* controls = Controls();
   QWidget* widget = Find(control);
-  if (widget == nullptr) return;
+  if (controls == nullptr || widget == nullptr) return;
   QPalette palette = widget->palette();
-  const bool edit = qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<ResultsBox*>(widget) != nullptr;
+  const bool edit = control == ControlId::编辑框3 || controls->Field(control) != nullptr;
   palette.setColor(edit ? QPalette::Text : QPalette::WindowText, TextColour(colour));
   widget->setPalette(palette);
 }
@@ -135,8 +148,10 @@ void LiveDrawView::WriteRect(ControlId control, std::int32_t left, std::int32_t 
 }
 
 void LiveDrawView::WriteCurrentTab(ControlId control, std::int32_t index) {
-  auto* tabs = qobject_cast<QTabWidget*>(Find(control));
-  if (tabs == nullptr || tabs->count() == 0) return;
+  const FormControls* controls = Controls();
+  if (controls == nullptr || control != ControlId::选择夹1) return;
+  QTabWidget* tabs = controls->tabs;
+  if (tabs->count() == 0) return;
   tabs->setCurrentIndex(std::clamp(index, 0, tabs->count() - 1));
 }
 

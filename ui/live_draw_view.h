@@ -14,6 +14,7 @@ class QWidget;
 namespace tavrilo::ui {
 
 class MainWindow;
+struct FormControls;
 
 // The engine's view of the live main window. Holds the window by a guarded pointer: the
 // window may close, or even be destroyed, while a batch pauses, and every operation on a
@@ -48,6 +49,8 @@ class LiveDrawView final : public DrawView {
  private:
   QWidget* Find(ControlId control) const;
   void NoteAppended(std::string_view before, std::string_view after);
+  // The window's typed controls, or nullptr once the window is gone.
+  const FormControls* Controls() const;
 
   QPointer<MainWindow> window_;
   std::string appended_;

@@ -1,14 +1,17 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QResource>
 #include <QScreen>
 #include <QString>
 #include <QWindow>
@@ -25,18 +28,28 @@
 
 namespace tavrilo::ui {
 
-MainWindow::MainWindow() : announcer_(new Announcer(this)) {
-  for (QWidget* widget : BuildForm(*this)) controls_.emplace_back(widget);
+namespace {
 
-  const QString icon = QString::fromUtf8(kWindowForm.iconResource.data(),
-                                         static_cast<qsizetype>(kWindowForm.iconResource.size()));
-  if (QFile::exists(icon)) setWindowIcon(QIcon(icon));
+// The window icon from its linked-in raw pixels, or a null icon when the program was built
+// without them. The pixels are used where they lie, without a copy.
+QIcon WindowIcon() {
+  const QResource resource(QString::fromUtf8(kWindowForm.iconResource.data(),
+                                              static_cast<qsizetype>(kWindowForm.iconResource.size())));
+  if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) return {};
+  const qint64 pixels = resource.size() / 4;
+  const auto side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(pixels))));
+  if (side <= 0 || static_cast<qint64>(side) * side * 4 != resource.size()) return {};
+  const QImage image(resource.data(), side, side, static_cast<qsizetype>(side) * 4, QImage::Format_ARGB32_Premultiplied);
+  return QIcon(QPixmap::fromImage(image, Qt::NoFormatConversion));
+}
 
-  auto* draw = qobject_cast<QAbstractButton*>(Control(ControlId::按钮1));
-  auto* restart = qobject_cast<QAbstractButton*>(Control(ControlId::按钮2));
-  if (draw == nullptr || restart == nullptr) throw std::runtime_error("The form has no draw or restart button.");
-  connect(draw, &QAbstractButton::clicked, this, &MainWindow::OnDrawClicked);
-  connect(restart, &QAbstractButton::clicked, this, &MainWindow::OnRestartClicked);
+}  // namespace
+
+MainWindow::MainWindow() : announcer_(new Announcer(this)), controls_(BuildForm(*this)) {
+  if (const QIcon icon = WindowIcon(); !icon.isNull()) setWindowIcon(icon);
+
+  connect(controls_.draw, &QAbstractButton::clicked, this, &MainWindow::OnDrawClicked);
+  connect(controls_.restart, &QAbstractButton::clicked, this, &MainWindow::OnRestartClicked);
 
   KeepOuterSize();
   frameWatch_ = std::make_unique<FrameWatch>(*this, [this] { KeepShape(); });
@@ -46,7 +59,7 @@ MainWindow::~MainWindow() = default;
 
 QWidget* MainWindow::Control(ControlId control) const {
   const std::size_t index = ControlFormIndex(control);
-  return index < controls_.size() ? controls_[index].data() : nullptr;
+  return index < controls_.inOrder.size() ? controls_.inOrder[index] : nullptr;
 }
 
 void MainWindow::OnDrawClicked() {

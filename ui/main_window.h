@@ -2,16 +2,15 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include <QDeadlineTimer>
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 
 // moc cannot read the enumerators' non-ASCII names, and needs none of them.
 #ifndef Q_MOC_RUN
 #include "engine/control_id.h"
+#include "ui/form_builder.h"
 #endif
 
 namespace tavrilo::ui {
@@ -29,9 +28,11 @@ class MainWindow : public QWidget {
  public:
   ~MainWindow() override;
 
-  // The live control with that identifier, or nullptr for the window's own identifier, an
-  // identifier outside the form, or a control that no longer exists.
+  // The control with that identifier, or nullptr for the window's own identifier or an
+  // identifier outside the form.
   QWidget* Control(ControlId control) const;
+  // The controls the handlers use, typed; they live as long as the window.
+  const FormControls& Controls() const { return controls_; }
   // True once the window has been closed; a batch that is still pausing then ends.
   bool Closed() const { return closed_; }
 
@@ -53,8 +54,8 @@ class MainWindow : public QWidget {
   // The window's rectangle with the frame the window manager reports now.
   QRect OuterRect() const;
 
-  std::vector<QPointer<QWidget>> controls_;  // in descriptor order
-  Announcer* announcer_;  // tells screen readers what a click drew
+  Announcer* announcer_;  // tells screen readers what a click drew; made before the form
+  FormControls controls_;
   std::unique_ptr<FrameWatch> frameWatch_;
   // Where the frame last stood in the normal state, to return to after a refused state.
   std::optional<QPoint> restingPlace_;

@@ -57,9 +57,7 @@ int main(int argc, char** argv) {
   QElapsedTimer settle;
   settle.start();
   while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  if (auto* count = qobject_cast<QLineEdit*>(window->Control(tavrilo::ControlId::编辑框5))) {
-    count->setText(QString::number(numbers));
-  }
+  window->Controls().count->setText(QString::number(numbers));
 
   tavrilo::ui::LiveDrawView live(*window);
   TimedView timed(live);

@@ -30,6 +30,7 @@
 #include "engine/random.h"
 #include "engine/tick_count.h"
 #include "ui/form.h"
+#include "ui/form_builder.h"
 #include "ui/gb18030.h"
 #include "ui/live_draw_view.h"
 #include "ui/main_window.h"
@@ -67,9 +68,22 @@ bool ShownAndActive(MainWindow& window) {
   return QTest::qWaitForWindowActive(&window);
 }
 
-template <typename Widget>
-Widget* Get(const MainWindow& window, ControlId control) {
-  return qobject_cast<Widget*>(window.Control(control));
+// The typed pointer the window keeps for control, or nullptr when the handlers use none.
+QWidget* TypedControl(const FormControls& controls, ControlId control) {
+  switch (control) {
+    case ControlId::分组框1: return controls.resultsGroup;
+    case ControlId::编辑框3: return controls.results;
+    case ControlId::标签1: return controls.effectLabel;
+    case ControlId::选择框2: return controls.effect;
+    case ControlId::编辑框5: return controls.count;
+    case ControlId::选择框1: return controls.noRepeat;
+    case ControlId::按钮2: return controls.restart;
+    case ControlId::按钮1: return controls.draw;
+    case ControlId::编辑框2: return controls.end;
+    case ControlId::编辑框1: return controls.start;
+    case ControlId::选择夹1: return controls.tabs;
+    default: return nullptr;
+  }
 }
 
 QString TextOf(QWidget* widget) {
@@ -167,6 +181,8 @@ void MainWindowTest::ControlsMatchForm() {
 
   QWidget* parent = form.parent == ControlId::MainWindow ? window.get() : window->Control(form.parent);
   QCOMPARE(widget->parentWidget(), parent);
+  // The handlers reach the controls they use through typed pointers, each to this very control.
+  if (QWidget* typed = TypedControl(window->Controls(), form.id)) QCOMPARE(typed, widget);
   QCOMPARE(QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()), ExpectedClientRect(form.id));
 
   QCOMPARE(TextOf(widget), Utf8(form.text));
@@ -250,11 +266,11 @@ void MainWindowTest::WindowCreatedSeedsAndHidesLabelOverTabs() {
   const std::uint32_t ticks = seeds->seeds[0] - static_cast<std::uint32_t>(first + second);
   QVERIFY(ticks - before <= after - before);
 
-  auto* label = Get<QLabel>(*window, ControlId::标签1);
+  auto* label = window->Controls().effectLabel;
   QCOMPARE(label->geometry(), QRect(0, 28, 448, 212));
   QVERIFY(!label->isVisibleTo(window.get()));
-  QCOMPARE(Get<QTabWidget>(*window, ControlId::选择夹1)->currentIndex(), 0);
-  QCOMPARE(Get<QGroupBox>(*window, ControlId::分组框1)->title(), QStringLiteral("结果  "));
+  QCOMPARE(window->Controls().tabs->currentIndex(), 0);
+  QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("结果  "));
 }
 
 void MainWindowTest::TabOrderFollowsFormAndWraps() {
@@ -277,7 +293,7 @@ void MainWindowTest::TabOrderFollowsFormAndWraps() {
 void MainWindowTest::FocusReturnsAfterReactivation() {
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));
-  window->Control(ControlId::按钮2)->setFocus(Qt::TabFocusReason);
+  window->Controls().restart->setFocus(Qt::TabFocusReason);
 
   QWidget other;
   other.show();
@@ -285,7 +301,7 @@ void MainWindowTest::FocusReturnsAfterReactivation() {
   QVERIFY(QTest::qWaitForWindowActive(&other));
   window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
-  QCOMPARE(QApplication::focusWidget(), window->Control(ControlId::按钮2));
+  QCOMPARE(QApplication::focusWidget(), window->Controls().restart);
 }
 
 void MainWindowTest::KeysTriggerNoWindowAction_data() {
@@ -310,7 +326,7 @@ void MainWindowTest::KeysTriggerNoWindowAction() {
   QFETCH(QString, after);
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));
-  auto* box = Get<QPlainTextEdit>(*window, ControlId::编辑框3);
+  auto* box = window->Controls().results;
   box->setPlainText(before);
   box->moveCursor(QTextCursor::End);
   QWidget* target = window->Control(static_cast<ControlId>(focus));
@@ -327,45 +343,45 @@ void MainWindowTest::KeysTriggerNoWindowAction() {
 void MainWindowTest::DrawWithoutEffectFillsRecordAndCaption() {
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));
-  Get<QLineEdit>(*window, ControlId::编辑框2)->setText(QStringLiteral("3"));
-  Get<QLineEdit>(*window, ControlId::编辑框5)->setText(QStringLiteral("4"));
-  QTest::mouseClick(window->Control(ControlId::选择框2), Qt::LeftButton);
-  QVERIFY(!Get<QCheckBox>(*window, ControlId::选择框2)->isChecked());
+  window->Controls().end->setText(QStringLiteral("3"));
+  window->Controls().count->setText(QStringLiteral("4"));
+  QTest::mouseClick(window->Controls().effect, Qt::LeftButton);
+  QVERIFY(!window->Controls().effect->isChecked());
 
-  QTest::mouseClick(window->Control(ControlId::按钮1), Qt::LeftButton);
+  QTest::mouseClick(window->Controls().draw, Qt::LeftButton);
 
   // No repeats in 1 ... 3: the three numbers in some order, then the empty pool ends the batch.
-  const QStringList items = Get<QPlainTextEdit>(*window, ControlId::编辑框3)->toPlainText().split(u'/');
+  const QStringList items = window->Controls().results->toPlainText().split(u'/');
   QCOMPARE(items.size(), 4);
   QCOMPARE(items.last(), QString());
   QCOMPARE((std::set<QString>(items.begin(), items.end() - 1)), (std::set<QString>{"1", "2", "3"}));
-  QCOMPARE(Get<QGroupBox>(*window, ControlId::分组框1)->title(), QStringLiteral("抽号结果  已抽取:3个"));
-  QVERIFY(!window->Control(ControlId::标签1)->isVisible());
+  QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("抽号结果  已抽取:3个"));
+  QVERIFY(!window->Controls().effectLabel->isVisible());
   QCOMPARE(tavrilo::DrawBusy, 0);
 }
 
 void MainWindowTest::RestartClearsRecordAndCaptionOnly() {
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));
-  Get<QPlainTextEdit>(*window, ControlId::编辑框3)->setPlainText(QStringLiteral("7/23/"));
-  Get<QLineEdit>(*window, ControlId::编辑框1)->setText(QStringLiteral("5"));
+  window->Controls().results->setPlainText(QStringLiteral("7/23/"));
+  window->Controls().start->setText(QStringLiteral("5"));
 
-  QTest::mouseClick(window->Control(ControlId::按钮2), Qt::LeftButton);
+  QTest::mouseClick(window->Controls().restart, Qt::LeftButton);
 
-  QCOMPARE(Get<QPlainTextEdit>(*window, ControlId::编辑框3)->toPlainText(), QString());
-  QCOMPARE(Get<QGroupBox>(*window, ControlId::分组框1)->title(), QStringLiteral("抽号结果"));
-  QCOMPARE(Get<QLineEdit>(*window, ControlId::编辑框1)->text(), QStringLiteral("5"));
-  QCOMPARE(Get<QLineEdit>(*window, ControlId::编辑框2)->text(), QStringLiteral("44"));
-  QCOMPARE(Get<QLineEdit>(*window, ControlId::编辑框5)->text(), QStringLiteral("1"));
-  QVERIFY(Get<QCheckBox>(*window, ControlId::选择框1)->isChecked());
-  QVERIFY(Get<QCheckBox>(*window, ControlId::选择框2)->isChecked());
+  QCOMPARE(window->Controls().results->toPlainText(), QString());
+  QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("抽号结果"));
+  QCOMPARE(window->Controls().start->text(), QStringLiteral("5"));
+  QCOMPARE(window->Controls().end->text(), QStringLiteral("44"));
+  QCOMPARE(window->Controls().count->text(), QStringLiteral("1"));
+  QVERIFY(window->Controls().noRepeat->isChecked());
+  QVERIFY(window->Controls().effect->isChecked());
 }
 
 void MainWindowTest::DrawKeepsForeignCharactersAndCaret() {
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));
-  QTest::mouseClick(window->Control(ControlId::选择框2), Qt::LeftButton);
-  auto* box = Get<QPlainTextEdit>(*window, ControlId::编辑框3);
+  QTest::mouseClick(window->Controls().effect, Qt::LeftButton);
+  auto* box = window->Controls().results;
   // An emoji and a CJK extension B character lie outside code page 936; a no-break space
   // would turn into a plain one if the record were read back through toPlainText.
   const QString typed = QStringLiteral("😀抽\u00A0\U00020000 7/\n");
@@ -374,23 +390,23 @@ void MainWindowTest::DrawKeepsForeignCharactersAndCaret() {
   caret.setPosition(2);
   box->setTextCursor(caret);
 
-  QTest::mouseClick(window->Control(ControlId::按钮1), Qt::LeftButton);
-  QTest::mouseClick(window->Control(ControlId::按钮1), Qt::LeftButton);
+  QTest::mouseClick(window->Controls().draw, Qt::LeftButton);
+  QTest::mouseClick(window->Controls().draw, Qt::LeftButton);
 
   const QString record = box->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
   QVERIFY2(record.startsWith(typed), qPrintable(record));
   QCOMPARE(record.mid(typed.size()).count(u'/'), 2);
   QCOMPARE(box->textCursor().position(), 2);
-  QCOMPARE(Get<QGroupBox>(*window, ControlId::分组框1)->title(), QStringLiteral("抽号结果  已抽取:3个"));
+  QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("抽号结果  已抽取:3个"));
 }
 
 void MainWindowTest::DrawWithEffectRollsShowsRedResultAndHides() {
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));
-  auto* label = Get<QLabel>(*window, ControlId::标签1);
-  auto* draw = window->Control(ControlId::按钮1);
-  auto* restart = window->Control(ControlId::按钮2);
-  auto* box = Get<QPlainTextEdit>(*window, ControlId::编辑框3);
+  auto* label = window->Controls().effectLabel;
+  auto* draw = window->Controls().draw;
+  auto* restart = window->Controls().restart;
+  auto* box = window->Controls().results;
   box->setPlainText(QStringLiteral("7/23/"));
 
   std::vector<LabelSample> samples;
@@ -458,13 +474,13 @@ void MainWindowTest::DrawWithEffectRollsShowsRedResultAndHides() {
 
   // The restart during the result cleared "7/23/"; the second click added nothing.
   QCOMPARE(box->toPlainText(), QString::number(drawn) + u'/');
-  QCOMPARE(Get<QGroupBox>(*window, ControlId::分组框1)->title(), QStringLiteral("抽号结果  已抽取:1个"));
+  QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("抽号结果  已抽取:1个"));
 }
 
 void MainWindowTest::CloseDuringEffectEndsBatchQuietly() {
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));
-  auto* label = window->Control(ControlId::标签1);
+  auto* label = window->Controls().effectLabel;
   QElapsedTimer clock;
   qint64 closedAt = -1;
   QTimer poll;
@@ -477,7 +493,7 @@ void MainWindowTest::CloseDuringEffectEndsBatchQuietly() {
   });
   clock.start();
   poll.start();
-  QTest::mouseClick(window->Control(ControlId::按钮1), Qt::LeftButton);
+  QTest::mouseClick(window->Controls().draw, Qt::LeftButton);
   const qint64 end = clock.elapsed();
   poll.stop();
 
@@ -486,7 +502,7 @@ void MainWindowTest::CloseDuringEffectEndsBatchQuietly() {
   // The batch ends at the close instead of running the 2.55 s effect to its end.
   QVERIFY2(end - closedAt < 1000, qPrintable(QString::number(end - closedAt)));
   QCOMPARE(tavrilo::DrawBusy, 0);
-  QCOMPARE(Get<QPlainTextEdit>(*window, ControlId::编辑框3)->toPlainText(), QString());
+  QCOMPARE(window->Controls().results->toPlainText(), QString());
 }
 
 void MainWindowTest::DelayWithEventsLastsItsLength_data() {

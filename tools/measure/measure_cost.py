@@ -1,10 +1,16 @@
 """Measures what running Tavrilo costs, on a private Xvfb + openbox desktop:
-start-up to a shown window and peak memory, each against a minimal Qt window measured in
-the same run; CPU share during a three-number batch with the draw effect; idle CPU.
+start-up to a shown window and peak memory against three yardsticks measured in the same
+run (a bare Qt window, the same window with one Chinese label, which needs the CJK font as
+Tavrilo does, and that window with Qt's Chinese translation installed from a resource);
+CPU share during a three-number batch with the draw effect; idle CPU.
 
-usage: measure_cost.py TAVRILO MINIMAL_WINDOW [ROUNDS]
+usage: measure_cost.py TAVRILO MINIMAL_WINDOW [ROUNDS] [--extra NAME=PROGRAM]...
+ROUNDS (at least 10, default 10) starts of every program, interleaved round by round with
+the order rotated, so that load from elsewhere hits all of them alike. --extra adds another
+program to the start-up table, such as an older build of Tavrilo.
 """
 
+import argparse
 import glob
 import os
 import select
@@ -83,18 +89,20 @@ def close(desktop, app, window):
 
 def start_up_and_memory(desktop, programs, rounds):
     spy = ClientListSpy(desktop)
-    results = {name: {"start": [], "rss": []} for name in programs}
+    results = {name: {"start": [], "rss": [], "cpu": []} for name in programs}
+    names = list(programs)
     for round_number in range(rounds):
-        order = list(programs.items())
-        if round_number % 2:
-            order.reverse()
-        for name, command in order:
-            app = desktop.launch(*command)
+        shift = round_number % len(names)
+        for name in names[shift:] + names[:shift]:
+            app = desktop.launch(*programs[name])
             shown = spy.wait_new()
             results[name]["start"].append(shown - app.started)
             window = app.wait_window()
             time.sleep(1.0)
             results[name]["rss"].append(status_field(app.pid, "VmHWM"))
+            # What the whole start took, first paint included: unlike the wall-clock time it
+            # does not grow when other work on the machine delays the program.
+            results[name]["cpu"].append(cpu_seconds(app.pid))
             close(desktop, app, window)
     return results
 
@@ -139,28 +147,66 @@ def idle_and_batch(desktop, tavrilo):
     return idle_started, idle_no_caret, batch, peak
 
 
+YARDSTICKS = (("bare", "bare Qt window"), ("label", "Chinese-label window"))
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("tavrilo")
+    parser.add_argument("minimal")
+    parser.add_argument("rounds", nargs="?", type=int, default=10)
+    parser.add_argument("--extra", action="append", default=[], metavar="NAME=PROGRAM")
+    arguments = parser.parse_args()
+    if arguments.rounds < 10:
+        parser.error("take at least 10 rounds: a median of fewer is too noisy on a shared machine")
+    extras = {}
+    for extra in arguments.extra:
+        name, _, program = extra.partition("=")
+        if not name or not program:
+            parser.error(f"--extra wants NAME=PROGRAM, not {extra!r}")
+        extras[name] = [program]
+    return arguments, extras
+
+
+def print_start_up(found, rounds, names):
+    med = {name: {k: statistics.median(v) for k, v in r.items()} for name, r in found.items()}
+    best = {name: min(r["start"]) for name, r in found.items()}
+    width = max(len(label) for label in names.values())
+    print(f"start-up: wall-clock time to a shown window; CPU time of the program (all threads) and peak "
+          f"memory (VmHWM) 1 s after showing, first paint included; {rounds} starts of each program, "
+          f"interleaved round by round, on Xvfb + openbox; medians")
+    header = f"{'program':<{width}}  {'wall ms':>7}  {'best ms':>7}  {'CPU ms':>6}  {'MiB':>5}"
+    for _, label in YARDSTICKS:
+        header += f"  {'vs ' + label + ': wall, CPU, memory':>46}"
+    print(header)
+    for name, label in names.items():
+        m = med[name]
+        row = (f"{label:<{width}}  {m['start'] * 1000:7.1f}  {best[name] * 1000:7.1f}  {m['cpu'] * 1000:6.1f}  "
+               f"{m['rss'] / 1024:5.1f}")
+        for yardstick, _ in YARDSTICKS:
+            y = med[yardstick]
+            ratios = f"x{m['start'] / y['start']:.2f}, x{m['cpu'] / y['cpu']:.2f}, x{m['rss'] / y['rss']:.2f}"
+            row += f"  {ratios:>46}"
+        print(row)
+    translator, label = med["translator"], med["label"]
+    print(f"installing Qt's Chinese translation from a resource costs "
+          f"{(translator['start'] - label['start']) * 1000:+.1f} ms wall-clock, "
+          f"{(translator['cpu'] - label['cpu']) * 1000:+.1f} ms CPU and "
+          f"{(translator['rss'] - label['rss']) / 1024:+.2f} MiB (Chinese-label window with and without it)")
+
+
 def main():
-    tavrilo, minimal = sys.argv[1], sys.argv[2]
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 10
-    programs = {"tavrilo": [tavrilo], "minimal": [minimal], "label": [minimal, "--label"]}
+    arguments, extras = parse_arguments()
+    tavrilo, minimal, rounds = arguments.tavrilo, arguments.minimal, arguments.rounds
+    programs = {"tavrilo": [tavrilo], "bare": [minimal], "label": [minimal, "--label"],
+                "translator": [minimal, "--label", "--translator"], **extras}
+    names = {"tavrilo": "tavrilo", "bare": "bare Qt window", "label": "Chinese-label window",
+             "translator": "Chinese-label window + translator", **{name: name for name in extras}}
     with Desktop() as desktop:
         found = start_up_and_memory(desktop, programs, rounds)
         idle_started, idle_no_caret, batch, peak_after_batch = idle_and_batch(desktop, tavrilo)
 
-    med = {name: {k: statistics.median(v) for k, v in r.items()} for name, r in found.items()}
-    best = {name: min(r["start"]) for name, r in found.items()}
-    t, m, l = med["tavrilo"], med["minimal"], med["label"]
-    print(f"rounds: {rounds} starts of each program, in turn, on Xvfb + openbox; medians")
-    print(f"start-up to a shown window: tavrilo {t['start'] * 1000:.1f} ms, minimal Qt window "
-          f"{m['start'] * 1000:.1f} ms, ratio {t['start'] / m['start']:.2f}; "
-          f"with one Chinese label {l['start'] * 1000:.1f} ms, ratio {t['start'] / l['start']:.2f}")
-    print(f"start-up, best of {rounds}: tavrilo {best['tavrilo'] * 1000:.1f} ms, minimal Qt window "
-          f"{best['minimal'] * 1000:.1f} ms, ratio {best['tavrilo'] / best['minimal']:.2f}; "
-          f"with one Chinese label {best['label'] * 1000:.1f} ms, "
-          f"ratio {best['tavrilo'] / best['label']:.2f}")
-    print(f"peak memory (VmHWM, 1 s after showing): tavrilo {t['rss'] / 1024:.1f} MiB, minimal Qt window "
-          f"{m['rss'] / 1024:.1f} MiB, ratio {t['rss'] / m['rss']:.2f}; "
-          f"with one Chinese label {l['rss'] / 1024:.1f} MiB, ratio {t['rss'] / l['rss']:.2f}")
+    print_start_up(found, rounds, names)
     print(f"peak memory after a three-number batch: tavrilo {peak_after_batch / 1024:.1f} MiB")
     print(f"CPU during a three-number batch with the effect ({batch['seconds']:.2f} s): "
           f"tavrilo {batch['app'] * 100:.2f}% of one core (X server {batch['xserver'] * 100:.2f}%)")

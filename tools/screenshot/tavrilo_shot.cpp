@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <memory>
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStringList>
 
 #include "engine/random.h"
@@ -40,9 +41,8 @@ int main(int argc, char** argv) {
   tavrilo::ui::ShowCentred(*window);
   HandleEventsFor(300);
 
-  auto* effect = qobject_cast<QAbstractButton*>(window->Control(tavrilo::ControlId::选择框2));
-  auto* draw = qobject_cast<QAbstractButton*>(window->Control(tavrilo::ControlId::按钮1));
-  if (effect == nullptr || draw == nullptr) return 1;
+  QCheckBox* effect = window->Controls().effect;
+  QPushButton* draw = window->Controls().draw;
   effect->click();
   for (int i = 0; i < 5; ++i) draw->click();
   effect->click();
