@@ -24,6 +24,7 @@ PREFIX = os.environ.get("TAVRILO_WINE_PREFIX", "")
 ARTIFACTS = os.environ.get("TAVRILO_ARTIFACTS", "")
 
 INSTALLED = os.path.join("drive_c", "Program Files", "Tavrilo", "tavrilo.exe")
+WINE_CAPTION = 23  # the caption height Wine 8 gives a fixed-frame window at 96 DPI
 WINE_START_SECONDS = 60  # a first start of a copied prefix may take a while on a busy machine
 
 
@@ -106,12 +107,14 @@ class WindowsProgramTest(unittest.TestCase):
 
         app, window = self.start(exe)
         g = d.geometry(window)
-        x, y, w, h = g.outer
-        self.assertEqual((g.width, g.height),
-                         (OUTER_WIDTH - g.left - g.right, OUTER_HEIGHT - g.top - g.bottom),
-                         "the client area is what the frame leaves of 455 x 444")
-        self.assertEqual((w, h), (OUTER_WIDTH, OUTER_HEIGHT))
-        self.assertEqual((x, y), ((SCREEN_WIDTH - OUTER_WIDTH) // 2, (SCREEN_HEIGHT - OUTER_HEIGHT) // 2))
+        # The program keeps the outer size of 455 x 444, centred, with the frame that Windows
+        # reports to it. Under Wine that frame is Wine's own reckoning (no border and a
+        # caption of WINE_CAPTION pixels at 96 DPI), which openbox then draws its own frame
+        # around; so the client area is checked where Wine's frame puts it.
+        left = (SCREEN_WIDTH - OUTER_WIDTH) // 2
+        top = (SCREEN_HEIGHT - OUTER_HEIGHT) // 2
+        self.assertEqual((g.x, g.y, g.width, g.height),
+                         (left, top + WINE_CAPTION, OUTER_WIDTH, OUTER_HEIGHT - WINE_CAPTION))
 
         d.click(window, *EFFECT_BOX)  # effect off: the number is there at once
         d.click(window, *DRAW_BUTTON)
