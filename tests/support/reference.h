@@ -17,7 +17,7 @@ namespace tavrilo::reference {
 inline std::vector<std::size_t> CharacterStarts(std::string_view text) {
   std::vector<std::size_t> starts;
   starts.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1) {
+  for (std::size_t i = 0; i < text.size(); i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2u : 1u) {
     starts.push_back(i);
   }
   return starts;
