@@ -175,6 +175,28 @@ TEST_F(DrawBatchTest, RecordNeverGrowsPastItsLimit) {
   EXPECT_EQ(LabelCaptions()[5], kAllDrawn);
 }
 
+// The limit is inclusive: a record may fill it to the last byte, with the effect and without.
+TEST_F(DrawBatchTest, RecordFillsExactlyToItsLimit) {
+  for (const bool effect : {false, true}) {
+    Setup("1", "9", "60", false, effect);
+    HandleDrawClick(model, 100);
+    EXPECT_EQ(Record().size(), 100u) << "effect " << effect;  // fifty "n/" items
+    EXPECT_EQ(Caption(), CountCaption(50)) << "effect " << effect;
+  }
+}
+
+// Text typed into the results box during the effect can leave no room for the number being
+// drawn: the number is dropped and the batch ends, with the typed text kept as it is.
+TEST_F(DrawBatchTest, NumberThatNoLongerFitsAfterAnEditIsDropped) {
+  Setup("1", "9", "3", false, true);
+  model.At(100, [](ControlModel& m) { m.Type(ControlId::编辑框3, "xxxxxxxxx"); });
+  HandleDrawClick(model, 10);
+  EXPECT_EQ(Record(), "xxxxxxxxx");  // "xxxxxxxxx" + "n/" would be 11 bytes
+  EXPECT_EQ(Caption(), kFormCaption);
+  EXPECT_FALSE(model.LabelVisible());
+  EXPECT_EQ(model.Pauses().size(), 6u);  // one number's effect, then the batch ended
+}
+
 TEST_F(DrawBatchTest, EffectPausesRollsPoolNumbersAndShowsResultInRed) {
   Setup("10", "20", "2", true, true, "12/15/");
   model.ClickDraw();
