@@ -10,14 +10,8 @@ jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 dirs=()
 for d in engine ui app tests bench fuzz tools; do [[ -d $root/$d ]] && dirs+=("$d"); done
 own="^$root/($(IFS='|'; echo "${dirs[*]}"))/"
-missing=()
-for pkg in clang-tidy-14 clang-14 cppcheck perl; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  [[ $(id -u) -eq 0 ]] || { echo "lint: install ${missing[*]} (as root)" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$root/scripts/lib.sh"
+ensure_packages clang-tidy-14 clang-14 cppcheck perl
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -11,15 +11,8 @@ jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 started=$(date +%s)
 
-needed=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest)
-missing=()
-for pkg in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  [[ $(id -u) -eq 0 ]] || { echo "windows-check: install ${missing[*]} (as root)" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$root/scripts/lib.sh"
+ensure_packages cmake g++-mingw-w64-x86-64-posix wine wine64 googletest
 
 export WINEPREFIX=$build/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 cleanup() { wineserver -k 2>/dev/null || true; }

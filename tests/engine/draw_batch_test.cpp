@@ -3,6 +3,7 @@
 #include "tests/support/row_name.h"
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -32,6 +33,26 @@ std::vector<std::int32_t> Items(const std::string& record) {
   for (std::size_t slash; (slash = record.find('/', from)) != std::string::npos; from = slash + 1)
     items.push_back(TextToInt(record.substr(from, slash - from)));
   return items;
+}
+
+// The pauses of the effect for `numbers` numbers drawn one after the other.
+std::vector<std::int32_t> EffectPauses(int numbers) {
+  std::vector<std::int32_t> pauses;
+  for (int n = 0; n < numbers; ++n) {
+    for (int k = 1; k <= kRollCount; ++k) pauses.push_back(RollPauseMs(k));
+    pauses.push_back(kResultShowMs);
+  }
+  return pauses;
+}
+
+// Milliseconds that the effect of one number lasts.
+std::int64_t EffectMs() {
+  const std::vector<std::int32_t> pauses = EffectPauses(1);
+  return std::accumulate(pauses.begin(), pauses.end(), std::int64_t{0});
+}
+
+TEST(EffectTimingTest, PausesShrinkFrom270To150AndTheResultShowsForOneAndAHalfSeconds) {
+  EXPECT_EQ(EffectPauses(1), (std::vector<std::int32_t>{270, 240, 210, 180, 150, 1500}));
 }
 
 // A model with the form's defaults, a seeded generator and an idle engine.
@@ -200,8 +221,7 @@ TEST_F(DrawBatchTest, NumberThatNoLongerFitsAfterAnEditIsDropped) {
 TEST_F(DrawBatchTest, EffectPausesRollsPoolNumbersAndShowsResultInRed) {
   Setup("10", "20", "2", true, true, "12/15/");
   model.ClickDraw();
-  EXPECT_EQ(model.Pauses(), (std::vector<std::int32_t>{270, 240, 210, 180, 150, 1500,
-                                                        270, 240, 210, 180, 150, 1500}));
+  EXPECT_EQ(model.Pauses(), EffectPauses(2));
   const std::vector<std::int32_t> items = Items(Record());
   ASSERT_EQ(items.size(), 4u);
   // Rolled numbers are members of the pool, never bare positions or recorded numbers.
@@ -222,7 +242,7 @@ TEST_F(DrawBatchTest, EffectPausesRollsPoolNumbersAndShowsResultInRed) {
 
 TEST_F(DrawBatchTest, EffectLabelStaysShownAndBlankBetweenNumbers) {
   Setup("1", "44", "2", true, true);
-  model.At(2549, [](ControlModel& m) { EXPECT_TRUE(m.LabelVisible()); });
+  model.At(EffectMs() - 1, [](ControlModel& m) { EXPECT_TRUE(m.LabelVisible()); });
   model.ClickDraw();
   std::vector<std::string> visibility;
   for (const auto& w : model.Writes())
@@ -230,14 +250,15 @@ TEST_F(DrawBatchTest, EffectLabelStaysShownAndBlankBetweenNumbers) {
   EXPECT_EQ(visibility, (std::vector<std::string>{"1", "1", "0"}));
   // The first number's effect ends on a blank caption before the second begins.
   const std::vector<std::string> captions = LabelCaptions();
-  EXPECT_EQ(captions.size(), 2 * (5 * 2 + 2u));
-  EXPECT_EQ(captions[11], "");
+  const std::size_t perNumber = 2 * kRollCount + 2;  // "" and a number per roll, the result, ""
+  EXPECT_EQ(captions.size(), 2 * perNumber);
+  EXPECT_EQ(captions[perNumber - 1], "");
 }
 
 TEST_F(DrawBatchTest, EmptyPoolShowsAllDrawnWithoutRed) {
   Setup("9", "3", "2", true, true);
   model.ClickDraw();
-  EXPECT_EQ(model.Pauses(), (std::vector<std::int32_t>{270, 240, 210, 180, 150, 1500}));
+  EXPECT_EQ(model.Pauses(), EffectPauses(1));
   EXPECT_EQ(LabelCaptions(), (std::vector<std::string>{"", "", "", "", "", std::string(kAllDrawn), ""}));
   for (const auto& w : model.Writes()) EXPECT_NE(w.value, "255");
   EXPECT_EQ(Record(), "");
@@ -293,12 +314,13 @@ TEST_F(DrawBatchTest, ClearingEffectMidBatchKeepsLabelShownBlankUntilTheEnd) {
 }
 
 TEST_F(DrawBatchTest, ClosingDuringEffectEndsBatchQuietly) {
-  for (const std::int64_t closeAt : {100, 1300, 2549, 3000}) {
+  // Closed within the first number's effect, the window gets that number no more.
+  for (const std::int64_t closeAt : {std::int64_t{100}, std::int64_t{1300}, EffectMs() - 1, EffectMs() + 450}) {
     Setup("1", "44", "2", true, true, "8/");
     model.At(closeAt, [](ControlModel& m) { m.Close(); });
     model.ClickDraw();
     EXPECT_EQ(model.WritesAfterClose(), 0) << closeAt;
-    EXPECT_EQ(Items(Record()).size(), closeAt < 2550 ? 1u : 2u) << closeAt;
+    EXPECT_EQ(Items(Record()).size(), closeAt < EffectMs() ? 1u : 2u) << closeAt;
     EXPECT_EQ(DrawBusy, 0);
   }
 }

@@ -437,9 +437,11 @@ void MainWindowTest::DrawWithEffectRollsShowsRedResultAndHides() {
   const auto firstRoll = find([](const LabelSample& s) { return !s.text.isEmpty(); });
   const auto result = find([](const LabelSample& s) { return s.colour == QColor(Qt::red); });
   QVERIFY(shown < firstRoll && firstRoll < result && result < samples.size());
-  QVERIFY(samples[firstRoll].at - samples[shown].at >= 270 - kSampleSlack);
-  QVERIFY(samples[result].at - samples[shown].at >= 270 + 240 + 210 + 180 + 150 - kSampleSlack);
-  QVERIFY(end - samples[result].at >= 1500 - kSampleSlack);
+  std::int64_t rollingMs = 0;
+  for (int k = 1; k <= tavrilo::kRollCount; ++k) rollingMs += tavrilo::RollPauseMs(k);
+  QVERIFY(samples[firstRoll].at - samples[shown].at >= tavrilo::RollPauseMs(1) - kSampleSlack);
+  QVERIFY(samples[result].at - samples[shown].at >= rollingMs - kSampleSlack);
+  QVERIFY(end - samples[result].at >= tavrilo::kResultShowMs - kSampleSlack);
 
   // Rolling positions 1 ... 44 in black; the fifth is replaced by the result before it shows.
   const auto rolls = result - firstRoll;
