@@ -13,6 +13,7 @@
 
 #include "engine/control_id.h"
 #include "engine/draw_batch.h"
+#include "engine/restart_click.h"
 #include "ui/form.h"
 #include "ui/form_builder.h"
 #include "ui/gb18030.h"
@@ -50,7 +51,10 @@ void MainWindow::OnDrawClicked() {
   HandleDrawClick(view);
 }
 
-void MainWindow::OnRestartClicked() { HandleRestartClick(*this); }
+void MainWindow::OnRestartClicked() {
+  LiveDrawView view(*this);
+  HandleRestartClick(view);
+}
 
 bool MainWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);

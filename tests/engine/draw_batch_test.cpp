@@ -285,7 +285,26 @@ TEST_F(DrawBatchTest, RestartDuringEffectContinuesOnClearedRecord) {
   std::vector<std::string> captions;
   for (const auto& w : model.Writes())
     if (w.control == ControlId::分组框1) captions.push_back(w.value);
-  EXPECT_EQ(captions, (std::vector<std::string>{CountCaption(1), CountCaption(2)}));
+  EXPECT_EQ(captions, (std::vector<std::string>{std::string(kCaptionResultsHead), CountCaption(1), CountCaption(2)}));
+}
+
+// Restart writes the empty record and the bare caption, even with nothing drawn yet, and
+// leaves the fields, the check boxes and the effect label alone.
+TEST_F(DrawBatchTest, RestartClearsRecordAndCaptionOnly) {
+  for (const std::string record : {"", "5/9/"}) {
+    Setup("3", "7", "2", false, true, record);
+    model.ClickRestart();
+    ASSERT_EQ(model.Writes().size(), 2u) << record;
+    EXPECT_EQ(model.Writes()[0].control, ControlId::编辑框3);
+    EXPECT_EQ(model.Writes()[0].kind, Kind::Text);
+    EXPECT_EQ(Record(), "");
+    EXPECT_EQ(model.Writes()[1].control, ControlId::分组框1);
+    EXPECT_EQ(model.Writes()[1].kind, Kind::Caption);
+    EXPECT_EQ(Caption(), kCaptionResultsHead);
+    EXPECT_EQ(model.Text(ControlId::编辑框1), "3");
+    EXPECT_EQ(model.Text(ControlId::编辑框2), "7");
+    EXPECT_EQ(model.Text(ControlId::编辑框5), "2");
+  }
 }
 
 TEST_F(DrawBatchTest, EditsDuringEffectApplyToTheNextNumberButNotTheCount) {
