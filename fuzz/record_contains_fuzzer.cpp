@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const auto starts = reference::CharacterStarts(record);
-  for (const std::int32_t n : SortedUnique(std::move(probes))) {
+  const auto probed = SortedUnique(std::move(probes));
+  for (const std::int32_t n : probed) {
     const bool contained = RecordContains(record, n);
     fuzz::Require(contained == reference::ContainsReference(record, starts, n), "RecordContains matches the plain search");
     fuzz::Require(contained == std::binary_search(visited.begin(), visited.end(), n),
