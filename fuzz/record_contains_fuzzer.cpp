@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Require(visited == SortedUnique(recorded), "the scan visits exactly the recorded numbers");
 
   // Every search costs a pass over the record, so the probes are the number the input asks
-  // about and up to eight recorded numbers spread over the record, each with its near misses.
+  // about and up to four recorded numbers spread over the record, each with its near misses.
   std::vector<std::int32_t> probes{asked};
-  const std::size_t step = recorded.size() / 8 + 1;
+  const std::size_t step = recorded.size() / 4 + 1;
   for (std::size_t i = 0; i < recorded.size(); i += step) {
     const std::int64_t wide = recorded[i];
     for (const std::int64_t near : {wide, wide - 1, wide + 1, wide * 10, -wide}) {

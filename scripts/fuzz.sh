@@ -53,17 +53,17 @@ for target in "${targets[@]}"; do
   if [[ -f $log.rc ]]; then rc=1; rm -f "$log.rc"; fi
   read -r took user sys <<<"$times"
   cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", u + s }')
-  runs=$(awk '/stat::number_of_executed_units:/ { print $2 }' "$log" | tail -n1)
+  runs=$(grep -a 'stat::number_of_executed_units:' "$log" | awk '{ print $2 }' | tail -n1)
   findings=$(($(find "$build/findings" -name "$target-*" | wc -l) - before))
   if ((rc != 0)) && ((findings == 0)); then findings=1; fi  # a crash of the harness itself
   rate=$(awk -v n="${runs:-0}" -v t="$took" 'BEGIN { printf "%d", (t > 0 ? n / t : 0) }')
   cpurate=$(awk -v n="${runs:-0}" -v t="$cpu" 'BEGIN { printf "%d", (t > 0 ? n / t : 0) }')
-  edges=$(grep -oE 'DONE +cov: [0-9]+' "$log" | grep -oE '[0-9]+$' || true)
+  edges=$(grep -aoE 'DONE +cov: [0-9]+' "$log" | grep -oE '[0-9]+$' || true)
   printf '%-18s %8s %8s %12s %10s %12s %6s %s\n' "$target" "$took" "$cpu" "${runs:-?}" "$rate" "$cpurate" \
     "${edges:-?}" "$findings"
   if ((rc != 0)); then
     status=1
-    grep -E 'property broken:|ERROR|SUMMARY|Test unit written' "$log" | sed 's/^/  /' >&2
+    grep -aE 'property broken:|ERROR|SUMMARY|Test unit written' "$log" | sed 's/^/  /' >&2
   fi
 done
 exit $status
