@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "bench/reference_pool.h"
+#include "tests/support/reference.h"
 #include "engine/candidate_pool.h"
 #include "engine/draw_batch.h"
 #include "engine/draw_record.h"

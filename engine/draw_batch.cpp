@@ -50,13 +50,13 @@ std::string CountCaption(std::int64_t pieces) {
   return caption;
 }
 
-// The rolling effect for one number: five pauses of 270 ... 150 ms, each followed by a
-// number from the pool, then the result in red (or "都选完啦!") for 1.5 s. Sets drawn when
+// The rolling effect for one number: kRollCount pauses, each followed by a number from
+// the pool, then the result in red (or "都选完啦!") for kResultShowMs. Sets drawn when
 // available. Returns false, having written nothing more, once the window is gone.
 bool RunEffect(DrawView& view, const CandidatePool& pool, bool available, std::int32_t& drawn) {
   view.WriteVisible(ControlId::标签1, true);
-  for (int k = 1; k <= 5; ++k) {
-    view.DelayWithEvents((10 - k) * 30);
+  for (int k = 1; k <= kRollCount; ++k) {
+    view.DelayWithEvents(RollPauseMs(k));
     if (!view.WindowExists()) return false;
     view.WriteCaption(ControlId::标签1, "");
     if (available) view.WriteCaption(ControlId::标签1, DecimalText(pool.At(DrawPosition(pool))));
@@ -68,7 +68,7 @@ bool RunEffect(DrawView& view, const CandidatePool& pool, bool available, std::i
   } else {
     view.WriteCaption(ControlId::标签1, kAllDrawn);
   }
-  view.DelayWithEvents(1500);
+  view.DelayWithEvents(kResultShowMs);
   if (!view.WindowExists()) return false;
   view.WriteCaption(ControlId::标签1, "");
   view.WriteTextColour(ControlId::标签1, kDefaultColour);

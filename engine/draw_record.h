@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,11 @@ namespace tavrilo {
 // as the program writes it a run of items "n/". Scans step over two-byte characters
 // (any byte >= 0x80 starts one), and a lone lead byte at the end ends the scan.
 using DrawRecord = std::string;
+
+// The most bytes the record may hold: a full results box still lays out and scrolls
+// without a visible stall. A batch whose next number might not fit ends as it ends when
+// nothing is left to draw.
+inline constexpr std::size_t kRecordLimitBytes = 100000;
 
 // Signed decimal text of n, without leading zeros.
 std::string DecimalText(std::int64_t n);

@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "engine/draw_record.h"
-#include "reference.h"
+#include "fuzz/require.h"
+#include "tests/support/reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavrilo;
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto n = input.ConsumeIntegral<std::int32_t>();
   const std::string record = input.ConsumeRemainingBytesAsString();
 
-  const fuzz::SplitRecord split = fuzz::SplitReference(record);
+  const reference::SplitRecord split = reference::SplitReference(record);
   const std::int64_t pieces = CountDrawnItems(record);
   fuzz::Require(pieces == split.Pieces(), "CountDrawnItems counts the plain split");
 

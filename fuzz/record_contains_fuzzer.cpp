@@ -4,12 +4,24 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/draw_record.h"
-#include "reference.h"
+#include "fuzz/require.h"
+#include "tests/support/reference.h"
+
+namespace {
+
+std::vector<std::int32_t> SortedUnique(std::vector<std::int32_t> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavrilo;
@@ -17,28 +29,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto asked = input.ConsumeIntegral<std::int32_t>();
   const std::string record = input.ConsumeRemainingBytesAsString();
 
-  std::set<std::int32_t> visited;
-  ForEachRecordedNumber(record, [&](std::int32_t n) { visited.insert(n); });
-  const auto recorded = fuzz::RecordedReference(record);
-  fuzz::Require(visited == std::set<std::int32_t>(recorded.begin(), recorded.end()),
-                "the scan visits exactly the recorded numbers");
+  std::vector<std::int32_t> scanned;
+  ForEachRecordedNumber(record, [&](std::int32_t n) { scanned.push_back(n); });
+  const auto visited = SortedUnique(std::move(scanned));
+  const auto recorded = reference::RecordedReference(record);
+  fuzz::Require(visited == SortedUnique(recorded), "the scan visits exactly the recorded numbers");
 
-  for (const std::int32_t n : visited) {
-    fuzz::Require(RecordContains(record, n), "every visited number is contained");
-  }
-  // Near misses of the first recorded numbers (the plain search is slow), and the number
-  // the input asks about.
-  std::set<std::int32_t> probes{asked};
-  for (std::size_t i = 0; i < recorded.size() && i < 16; ++i) {
+  // Every search costs a pass over the record, so the probes are the number the input asks
+  // about and up to four recorded numbers spread over the record, each with its near misses.
+  std::vector<std::int32_t> probes{asked};
+  const std::size_t step = recorded.size() / 4 + 1;
+  for (std::size_t i = 0; i < recorded.size(); i += step) {
     const std::int64_t wide = recorded[i];
-    for (const std::int64_t near : {wide - 1, wide + 1, wide * 10, -wide}) {
-      if (near >= INT32_MIN && near <= INT32_MAX) probes.insert(static_cast<std::int32_t>(near));
+    for (const std::int64_t near : {wide, wide - 1, wide + 1, wide * 10, -wide}) {
+      if (near >= INT32_MIN && near <= INT32_MAX) probes.push_back(static_cast<std::int32_t>(near));
     }
   }
-  for (const std::int32_t n : probes) {
+  const auto starts = reference::CharacterStarts(record);
+  const auto probed = SortedUnique(std::move(probes));
+  for (const std::int32_t n : probed) {
     const bool contained = RecordContains(record, n);
-    fuzz::Require(contained == fuzz::ContainsReference(record, n), "RecordContains matches the plain search");
-    fuzz::Require(contained == (visited.count(n) == 1), "RecordContains agrees with the scan");
+    fuzz::Require(contained == reference::ContainsReference(record, starts, n), "RecordContains matches the plain search");
+    fuzz::Require(contained == std::binary_search(visited.begin(), visited.end(), n),
+                  "RecordContains agrees with the scan");
   }
   return 0;
 }

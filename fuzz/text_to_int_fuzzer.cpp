@@ -8,7 +8,8 @@
 
 #include "engine/draw_record.h"
 #include "engine/text_to_int.h"
-#include "reference.h"
+#include "fuzz/require.h"
+#include "tests/support/reference.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string FullWidth(std::string_view ascii) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavrilo;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  fuzz::Require(TextToInt(text) == fuzz::TextToIntReference(text), "TextToInt reads text as its contract says");
+  fuzz::Require(TextToInt(text) == reference::TextToIntReference(text), "TextToInt reads text as its contract says");
 
   FuzzedDataProvider input(data, size);
   const auto n = input.ConsumeIntegral<std::int32_t>();

@@ -8,6 +8,7 @@
 set -euo pipefail
 self=$(realpath "${BASH_SOURCE[0]}")
 root=$(cd "$(dirname "$self")/.." && pwd)
+source "$root/scripts/lib.sh"
 build=$root/build-pkg
 mirror=${TAVRILO_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 security=${TAVRILO_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
@@ -41,13 +42,7 @@ fi
 
 [[ $(id -u) -eq 0 ]] || { echo "deb-install-check: run as root" >&2; exit 1; }
 export DEBIAN_FRONTEND=noninteractive
-need=()
-for tool in debootstrap:debootstrap xvfb-run:xvfb xauth:xauth openbox:openbox xdotool:xdotool xprop:x11-utils; do
-  command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
-done
-if ((${#need[@]})); then
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+ensure_packages debootstrap xvfb xauth openbox xdotool x11-utils
 
 started=$(date +%s)
 if [[ $# -ge 1 ]]; then

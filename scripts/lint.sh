@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Static checks of Tavrilo's own code: clang-tidy 14 with the checks in .clang-tidy, over
-# the sources the build compiles (build/compile_commands.json) and the fuzz targets, then
-# cppcheck. Prints each finding and exits with 1 if there is any.
+# the project's sources that the build compiles (build/compile_commands.json) and the fuzz
+# targets, then cppcheck. Prints each finding and exits with 1 if there is any.
 #   scripts/lint.sh             TAVRILO_LINT_BUILD=DIR uses another build folder than build/
+# It reuses the build folder as the test command leaves it (compile database and the files
+# moc generates); only a folder without a compile database is configured first.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TAVRILO_LINT_BUILD:-$root/build}
@@ -10,23 +12,22 @@ jobs=$(($(nproc) < 2 ? $(nproc) : 2))
 dirs=()
 for d in engine codec ui app tests bench fuzz tools; do [[ -d $root/$d ]] && dirs+=("$d"); done
 own="^$root/($(IFS='|'; echo "${dirs[*]}"))/"
-missing=()
-for pkg in clang-tidy-14 clang-14 cppcheck perl; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  [[ $(id -u) -eq 0 ]] || { echo "lint: install ${missing[*]} (as root)" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$root/scripts/lib.sh"
+ensure_packages clang-tidy-14 clang-14 cppcheck perl
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The build also writes the files that moc generates, which the sources include.
-cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTAVRILO_ENGINE_ONLY=OFF -DTAVRILO_BUILD_TESTS=ON \
-  -DTAVRILO_BUILD_BENCH=ON >/dev/null
+if [[ ! -f $build/compile_commands.json ]]; then
+  cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTAVRILO_ENGINE_ONLY=OFF -DTAVRILO_BUILD_TESTS=ON \
+    -DTAVRILO_BUILD_BENCH=ON >/dev/null
+fi
+# Brings the files that moc generates, which the sources include, up to date; nothing to do
+# right after the test command's build.
 cmake --build "$build" -j"$jobs" >/dev/null
-cmake -S "$root/fuzz" -B "$build/fuzz" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+# The fuzz targets only need their compile database: configured, never built here.
+[[ -f $build/fuzz/compile_commands.json ]] ||
+  cmake -S "$root/fuzz" -B "$build/fuzz" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
 sources() {  # the files of compile database $1 whose paths match $2
   grep -oE '"file": *"[^"]+"' "$1" | sed -E 's/.*"([^"]+)"$/\1/' | grep -E "$2" | sort -u

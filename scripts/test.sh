@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the engine, window, shell,
-# end-to-end and packaging tests; the engine tests cross-built for Windows and run under Wine;
+# end-to-end and packaging tests; the static checks (scripts/lint.sh) on the same build; a few
+# seconds of each fuzz target; the engine tests cross-built for Windows and run under Wine;
 # then the engine tests again under AddressSanitizer and UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -8,9 +9,16 @@ jobs=$(nproc)
 "$root/scripts/install-deps.sh"
 
 # Tests and benchmarks are switched on explicitly: scripts/run.sh may have left them off in build/.
-cmake -S "$root" -B "$root/build" -DTAVRILO_BUILD_TESTS=ON -DTAVRILO_BUILD_BENCH=ON >/dev/null
+cmake -S "$root" -B "$root/build" -DTAVRILO_BUILD_TESTS=ON -DTAVRILO_BUILD_BENCH=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j"$jobs"
+
+# Any finding of clang-tidy or cppcheck fails the run.
+bash "$root/scripts/lint.sh"
+# A smoke run of every fuzz target: the harness builds, and the corpus kept so far still
+# passes. The long runs are scripts/fuzz.sh's own business.
+bash "$root/scripts/fuzz.sh" 3
 
 bash "$root/scripts/windows-check.sh"
 

@@ -18,6 +18,7 @@
 
 #include "engine/control_id.h"
 #include "engine/draw_batch.h"
+#include "engine/restart_click.h"
 #include "ui/accessible_roles.h"
 #include "ui/announcer.h"
 #include "ui/draw_announcement.h"
@@ -73,7 +74,10 @@ void MainWindow::OnDrawClicked() {
   if (!ignored && view.WindowExists()) announcer_->Announce(DrawAnnouncement(view.Appended()));
 }
 
-void MainWindow::OnRestartClicked() { HandleRestartClick(*this); }
+void MainWindow::OnRestartClicked() {
+  LiveDrawView view(*this);
+  HandleRestartClick(view);
+}
 
 bool MainWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);

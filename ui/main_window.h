@@ -76,9 +76,6 @@ std::unique_ptr<MainWindow> BuildMainWindow();
 // clears DrawBusy, seeds the random generator from the tick count and two draws, lays the
 // effect label over the tab control, hides it and selects tab 1 (that is, tab 0).
 void HandleWindowCreated(MainWindow& window);
-// The restart button: empties the record and sets the group box caption to "抽号结果".
-// It runs even while a batch pauses; the batch then goes on with the empty record.
-void HandleRestartClick(MainWindow& window);
 
 // Shows the window in its normal state, its outer rectangle centred on its screen, and
 // activates it.

@@ -12,7 +12,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
-#include "engine/draw_batch.h"
+#include "engine/draw_record.h"
 #include "ui/gb18030.h"
 #include "ui/results_layout.h"
 

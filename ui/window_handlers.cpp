@@ -5,7 +5,6 @@
 
 #include "engine/draw_batch.h"
 #include "engine/random.h"
-#include "engine/texts.h"
 #include "engine/tick_count.h"
 #include "ui/live_draw_view.h"
 #include "ui/main_window.h"
@@ -38,12 +37,6 @@ void HandleWindowCreated(MainWindow& window) {
                  AsInt32(tabs.height() - 20.0));
   view.WriteVisible(ControlId::标签1, false);
   view.WriteCurrentTab(ControlId::选择夹1, 1);
-}
-
-void HandleRestartClick(MainWindow& window) {
-  LiveDrawView view(window);
-  view.WriteText(ControlId::编辑框3, "");
-  view.WriteCaption(ControlId::分组框1, kCaptionResultsHead);
 }
 
 }  // namespace tavrilo::ui

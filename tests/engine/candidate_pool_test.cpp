@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "bench/reference_pool.h"
+#include "tests/support/reference.h"
 #include "engine/candidate_pool.h"
 
 namespace tavrilo {

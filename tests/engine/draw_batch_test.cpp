@@ -3,6 +3,7 @@
 #include "tests/support/row_name.h"
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -32,6 +33,26 @@ std::vector<std::int32_t> Items(const std::string& record) {
   for (std::size_t slash; (slash = record.find('/', from)) != std::string::npos; from = slash + 1)
     items.push_back(TextToInt(record.substr(from, slash - from)));
   return items;
+}
+
+// The pauses of the effect for `numbers` numbers drawn one after the other.
+std::vector<std::int32_t> EffectPauses(int numbers) {
+  std::vector<std::int32_t> pauses;
+  for (int n = 0; n < numbers; ++n) {
+    for (int k = 1; k <= kRollCount; ++k) pauses.push_back(RollPauseMs(k));
+    pauses.push_back(kResultShowMs);
+  }
+  return pauses;
+}
+
+// Milliseconds that the effect of one number lasts.
+std::int64_t EffectMs() {
+  const std::vector<std::int32_t> pauses = EffectPauses(1);
+  return std::accumulate(pauses.begin(), pauses.end(), std::int64_t{0});
+}
+
+TEST(EffectTimingTest, PausesShrinkFrom270To150AndTheResultShowsForOneAndAHalfSeconds) {
+  EXPECT_EQ(EffectPauses(1), (std::vector<std::int32_t>{270, 240, 210, 180, 150, 1500}));
 }
 
 // A model with the form's defaults, a seeded generator and an idle engine.
@@ -175,11 +196,32 @@ TEST_F(DrawBatchTest, RecordNeverGrowsPastItsLimit) {
   EXPECT_EQ(LabelCaptions()[5], kAllDrawn);
 }
 
+// The limit is inclusive: a record may fill it to the last byte, with the effect and without.
+TEST_F(DrawBatchTest, RecordFillsExactlyToItsLimit) {
+  for (const bool effect : {false, true}) {
+    Setup("1", "9", "60", false, effect);
+    HandleDrawClick(model, 100);
+    EXPECT_EQ(Record().size(), 100u) << "effect " << effect;  // fifty "n/" items
+    EXPECT_EQ(Caption(), CountCaption(50)) << "effect " << effect;
+  }
+}
+
+// Text typed into the results box during the effect can leave no room for the number being
+// drawn: the number is dropped and the batch ends, with the typed text kept as it is.
+TEST_F(DrawBatchTest, NumberThatNoLongerFitsAfterAnEditIsDropped) {
+  Setup("1", "9", "3", false, true);
+  model.At(100, [](ControlModel& m) { m.Type(ControlId::编辑框3, "xxxxxxxxx"); });
+  HandleDrawClick(model, 10);
+  EXPECT_EQ(Record(), "xxxxxxxxx");  // "xxxxxxxxx" + "n/" would be 11 bytes
+  EXPECT_EQ(Caption(), kFormCaption);
+  EXPECT_FALSE(model.LabelVisible());
+  EXPECT_EQ(model.Pauses().size(), 6u);  // one number's effect, then the batch ended
+}
+
 TEST_F(DrawBatchTest, EffectPausesRollsPoolNumbersAndShowsResultInRed) {
   Setup("10", "20", "2", true, true, "12/15/");
   model.ClickDraw();
-  EXPECT_EQ(model.Pauses(), (std::vector<std::int32_t>{270, 240, 210, 180, 150, 1500,
-                                                        270, 240, 210, 180, 150, 1500}));
+  EXPECT_EQ(model.Pauses(), EffectPauses(2));
   const std::vector<std::int32_t> items = Items(Record());
   ASSERT_EQ(items.size(), 4u);
   // Rolled numbers are members of the pool, never bare positions or recorded numbers.
@@ -200,7 +242,7 @@ TEST_F(DrawBatchTest, EffectPausesRollsPoolNumbersAndShowsResultInRed) {
 
 TEST_F(DrawBatchTest, EffectLabelStaysShownAndBlankBetweenNumbers) {
   Setup("1", "44", "2", true, true);
-  model.At(2549, [](ControlModel& m) { EXPECT_TRUE(m.LabelVisible()); });
+  model.At(EffectMs() - 1, [](ControlModel& m) { EXPECT_TRUE(m.LabelVisible()); });
   model.ClickDraw();
   std::vector<std::string> visibility;
   for (const auto& w : model.Writes())
@@ -208,14 +250,15 @@ TEST_F(DrawBatchTest, EffectLabelStaysShownAndBlankBetweenNumbers) {
   EXPECT_EQ(visibility, (std::vector<std::string>{"1", "1", "0"}));
   // The first number's effect ends on a blank caption before the second begins.
   const std::vector<std::string> captions = LabelCaptions();
-  EXPECT_EQ(captions.size(), 2 * (5 * 2 + 2u));
-  EXPECT_EQ(captions[11], "");
+  const std::size_t perNumber = 2 * kRollCount + 2;  // "" and a number per roll, the result, ""
+  EXPECT_EQ(captions.size(), 2 * perNumber);
+  EXPECT_EQ(captions[perNumber - 1], "");
 }
 
 TEST_F(DrawBatchTest, EmptyPoolShowsAllDrawnWithoutRed) {
   Setup("9", "3", "2", true, true);
   model.ClickDraw();
-  EXPECT_EQ(model.Pauses(), (std::vector<std::int32_t>{270, 240, 210, 180, 150, 1500}));
+  EXPECT_EQ(model.Pauses(), EffectPauses(1));
   EXPECT_EQ(LabelCaptions(), (std::vector<std::string>{"", "", "", "", "", std::string(kAllDrawn), ""}));
   for (const auto& w : model.Writes()) EXPECT_NE(w.value, "255");
   EXPECT_EQ(Record(), "");
@@ -242,7 +285,26 @@ TEST_F(DrawBatchTest, RestartDuringEffectContinuesOnClearedRecord) {
   std::vector<std::string> captions;
   for (const auto& w : model.Writes())
     if (w.control == ControlId::分组框1) captions.push_back(w.value);
-  EXPECT_EQ(captions, (std::vector<std::string>{CountCaption(1), CountCaption(2)}));
+  EXPECT_EQ(captions, (std::vector<std::string>{std::string(kCaptionResultsHead), CountCaption(1), CountCaption(2)}));
+}
+
+// Restart writes the empty record and the bare caption, even with nothing drawn yet, and
+// leaves the fields, the check boxes and the effect label alone.
+TEST_F(DrawBatchTest, RestartClearsRecordAndCaptionOnly) {
+  for (const std::string record : {"", "5/9/"}) {
+    Setup("3", "7", "2", false, true, record);
+    model.ClickRestart();
+    ASSERT_EQ(model.Writes().size(), 2u) << record;
+    EXPECT_EQ(model.Writes()[0].control, ControlId::编辑框3);
+    EXPECT_EQ(model.Writes()[0].kind, Kind::Text);
+    EXPECT_EQ(Record(), "");
+    EXPECT_EQ(model.Writes()[1].control, ControlId::分组框1);
+    EXPECT_EQ(model.Writes()[1].kind, Kind::Caption);
+    EXPECT_EQ(Caption(), kCaptionResultsHead);
+    EXPECT_EQ(model.Text(ControlId::编辑框1), "3");
+    EXPECT_EQ(model.Text(ControlId::编辑框2), "7");
+    EXPECT_EQ(model.Text(ControlId::编辑框5), "2");
+  }
 }
 
 TEST_F(DrawBatchTest, EditsDuringEffectApplyToTheNextNumberButNotTheCount) {
@@ -271,12 +333,13 @@ TEST_F(DrawBatchTest, ClearingEffectMidBatchKeepsLabelShownBlankUntilTheEnd) {
 }
 
 TEST_F(DrawBatchTest, ClosingDuringEffectEndsBatchQuietly) {
-  for (const std::int64_t closeAt : {100, 1300, 2549, 3000}) {
+  // Closed within the first number's effect, the window gets that number no more.
+  for (const std::int64_t closeAt : {std::int64_t{100}, std::int64_t{1300}, EffectMs() - 1, EffectMs() + 450}) {
     Setup("1", "44", "2", true, true, "8/");
     model.At(closeAt, [](ControlModel& m) { m.Close(); });
     model.ClickDraw();
     EXPECT_EQ(model.WritesAfterClose(), 0) << closeAt;
-    EXPECT_EQ(Items(Record()).size(), closeAt < 2550 ? 1u : 2u) << closeAt;
+    EXPECT_EQ(Items(Record()).size(), closeAt < EffectMs() ? 1u : 2u) << closeAt;
     EXPECT_EQ(DrawBusy, 0);
   }
 }

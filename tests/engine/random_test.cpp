@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/row_name.h"
-
 #include <vector>
 
 #include "engine/random.h"
+#include "tests/support/row_name.h"
+#include "tests/support/scripted_random.h"
 
 namespace tavrilo {
 namespace {
@@ -37,6 +37,51 @@ TEST_F(RandomBetweenTest, ReachesBothEndsOfASmallSpan) {
   for (int i = 0; i < 300; ++i) ++seen[static_cast<std::size_t>(RandomBetween(1, 3) - 1)];
   for (const int count : seen) EXPECT_GT(count, 0);
 }
+
+// Rejection by hand: for a span that does not divide 2^64 the lowest (2^64 mod span) words
+// must be thrown away and the next word decides; a power of two never throws one away.
+struct RejectionRow {
+  const char* name;
+  std::int64_t lo;
+  std::int64_t hi;
+  std::vector<std::uint64_t> words;
+  std::int64_t drawn;
+  std::size_t wordsTaken;
+};
+
+class RejectionTest : public ::testing::TestWithParam<RejectionRow> {};
+
+TEST_P(RejectionTest, ThrowsAwayWordsBelowTheThresholdOnly) {
+  const RejectionRow& row = GetParam();
+  auto scripted = std::make_unique<testing::ScriptedRandom>(row.words);
+  const testing::ScriptedRandom& words = *scripted;
+  auto previous = ReplaceProcessRandom(std::move(scripted));
+  const std::int64_t drawn = RandomBetween(row.lo, row.hi);
+  const std::size_t taken = words.Taken();
+  ReplaceProcessRandom(std::move(previous));
+  EXPECT_EQ(drawn, row.drawn);
+  EXPECT_EQ(taken, row.wordsTaken);
+}
+
+constexpr std::uint64_t kTwoTo32 = std::uint64_t{1} << 32;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RejectionTest,
+    ::testing::Values(
+        RejectionRow{"SpanOneTakesOneWord", 9, 9, {0, 5}, 9, 1},
+        RejectionRow{"PowerOfTwoKeepsWordZero", 0, 7, {0, 5}, 0, 1},
+        RejectionRow{"PowerOfTwoTakesTheLowBits", 0, 7, {UINT64_MAX, 5}, 7, 1},
+        // 2^64 mod 3 = 1: the word 0 is thrown away, the word 1 is the lowest kept.
+        RejectionRow{"SpanThreeThrowsAwayWordZero", 1, 3, {0, 5}, 3, 2},
+        RejectionRow{"SpanThreeThrowsAwayEveryWordZero", 1, 3, {0, 0, 0, 7}, 2, 4},
+        RejectionRow{"SpanThreeKeepsWordOne", 1, 3, {1, 0}, 2, 1},
+        // 2^64 mod (2^32 - 1) = 1.
+        RejectionRow{"SpanTwoTo32LessOneThrowsAwayWordZero", 0, kTwoTo32 - 2, {0, kTwoTo32}, 1, 2},
+        RejectionRow{"SpanTwoTo32KeepsWordZero", INT32_MIN, INT32_MAX, {0, 5}, INT32_MIN, 1},
+        // 2^64 mod (3 * 2^62) = 2^62: a threshold far beyond 32 bits.
+        RejectionRow{"SpanThreeTimesTwoTo62ThrowsAwayBelowTwoTo62", INT64_MIN, (std::int64_t{1} << 62) - 1,
+                     {(std::uint64_t{1} << 62) - 1, std::uint64_t{1} << 62}, INT64_MIN + (std::int64_t{1} << 62), 2}),
+    testing::RowName());
 
 TEST(SeededRandomTest, SameSeedGivesSameSequenceThroughSeedRandom) {
   auto previous = ReplaceProcessRandom(std::make_unique<SeededRandom>(1));

@@ -1,7 +1,7 @@
 #include "tests/support/control_model.h"
 
 #include "engine/draw_batch.h"
-#include "engine/texts.h"
+#include "engine/restart_click.h"
 
 namespace tavrilo::testing {
 
@@ -64,10 +64,7 @@ void ControlModel::DelayWithEvents(std::int32_t ms) {
 
 void ControlModel::ClickDraw() { HandleDrawClick(*this); }
 
-void ControlModel::ClickRestart() {
-  texts_[ControlId::编辑框3] = "";
-  texts_[ControlId::分组框1] = std::string(kCaptionResultsHead);
-}
+void ControlModel::ClickRestart() { HandleRestartClick(*this); }
 
 void ControlModel::At(std::int64_t ms, std::function<void(ControlModel&)> event) {
   events_.emplace(ms, std::move(event));

@@ -109,28 +109,6 @@ const char* QtClassOf(const ControlDescriptor& form) {
   return "";
 }
 
-// Where each control must land in the window's client area.
-QRect ExpectedClientRect(ControlId control) {
-  switch (control) {
-    case ControlId::分组框1: return {0, 240, 448, 176};
-    case ControlId::编辑框3: return {8, 256, 432, 152};
-    case ControlId::标签1: return {570, 104, 224, 192};
-    case ControlId::选择框2: return {328, 128, 104, 32};
-    case ControlId::编辑框5: return {240, 128, 48, 32};
-    case ControlId::透明标签4: return {296, 120, 56, 48};
-    case ControlId::透明标签3: return {168, 120, 80, 48};
-    case ControlId::选择框1: return {56, 128, 104, 32};
-    case ControlId::按钮2: return {280, 192, 96, 40};
-    case ControlId::按钮1: return {96, 168, 136, 64};
-    case ControlId::编辑框2: return {288, 64, 80, 48};
-    case ControlId::透明标签2: return {224, 64, 56, 48};
-    case ControlId::编辑框1: return {128, 64, 80, 48};
-    case ControlId::透明标签1: return {64, 64, 56, 48};
-    case ControlId::选择夹1: return {0, 8, 448, 232};
-    default: return {};
-  }
-}
-
 // A generator that remembers the seeds it is given.
 class SeedRecorder final : public tavrilo::RandomSource {
  public:
@@ -183,7 +161,7 @@ void MainWindowTest::ControlsMatchForm() {
   QCOMPARE(widget->parentWidget(), parent);
   // The handlers reach the controls they use through typed pointers, each to this very control.
   if (QWidget* typed = TypedControl(window->Controls(), form.id)) QCOMPARE(typed, widget);
-  QCOMPARE(QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()), ExpectedClientRect(form.id));
+  QCOMPARE(widget->geometry(), QRect(form.left, form.top, form.width, form.height));
 
   QCOMPARE(TextOf(widget), Utf8(form.text));
   QCOMPARE(widget->accessibleName(), Utf8(form.accessibleName));
@@ -223,6 +201,63 @@ void MainWindowTest::ControlsMatchForm() {
     const QObjectList& stack = parent->children();  // bottom to top
     QVERIFY(stack.indexOf(widget) > stack.indexOf(window->Control(kControlForms[next].id)));
     break;
+  }
+}
+
+// What the user sees of each control, stated from the window's description rather than from
+// the form table, so that a mistyped caption, a shifted rectangle or a wrong colour in the
+// table itself shows up here. Rectangles are in the window's client area: the controls on
+// the tab control sit 8 pixels lower than in their parent, the results box 240 + 16 down.
+void MainWindowTest::WindowShowsWhatTheUserSees_data() {
+  QTest::addColumn<int>("control");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QRect>("clientRect");
+  QTest::addColumn<QString>("textColour");  // "black", or "" where the platform decides
+  QTest::addColumn<QString>("background");  // "white", "button face", "none" or "" (platform)
+  const auto row = [](const char* tag, ControlId control, const char* text, QRect rect, const char* textColour,
+                      const char* background) {
+    QTest::newRow(tag) << static_cast<int>(control) << QString::fromUtf8(text) << rect << QString(textColour)
+                       << QString(background);
+  };
+  row("分组框1 results group box", ControlId::分组框1, "结果  ", {0, 240, 448, 176}, "black", "button face");
+  row("编辑框3 results box", ControlId::编辑框3, "", {8, 256, 432, 152}, "black", "white");
+  row("标签1 effect label, off to the right", ControlId::标签1, "", {570, 104, 224, 192}, "black", "button face");
+  row("选择框2 effect check box", ControlId::选择框2, "摇号特效", {328, 128, 104, 32}, "black", "");
+  row("编辑框5 count field", ControlId::编辑框5, "1", {240, 128, 48, 32}, "black", "white");
+  row("透明标签4 unit caption", ControlId::透明标签4, "个", {296, 120, 56, 48}, "black", "none");
+  row("透明标签3 count caption", ControlId::透明标签3, "每次抽取:", {168, 120, 80, 48}, "black", "none");
+  row("选择框1 no-repeat check box", ControlId::选择框1, "不允许重复", {56, 128, 104, 32}, "black", "");
+  row("按钮2 restart button", ControlId::按钮2, "重新开始", {280, 192, 96, 40}, "", "");
+  row("按钮1 draw button", ControlId::按钮1, "随机抽号", {96, 168, 136, 64}, "", "");
+  row("编辑框2 end field", ControlId::编辑框2, "44", {288, 64, 80, 48}, "black", "white");
+  row("透明标签2 end caption", ControlId::透明标签2, "结束:", {224, 64, 56, 48}, "black", "none");
+  row("编辑框1 start field", ControlId::编辑框1, "1", {128, 64, 80, 48}, "black", "white");
+  row("透明标签1 start caption", ControlId::透明标签1, "开始:", {64, 64, 56, 48}, "black", "none");
+  row("选择夹1 tab control", ControlId::选择夹1, "自定义随机抽号", {0, 8, 448, 232}, "", "");
+}
+
+void MainWindowTest::WindowShowsWhatTheUserSees() {
+  QFETCH(int, control);
+  QFETCH(QString, text);
+  QFETCH(QRect, clientRect);
+  QFETCH(QString, textColour);
+  QFETCH(QString, background);
+  const auto window = BuildMainWindow();  // as built, before the creation handler moves the label
+  QWidget* widget = window->Control(static_cast<ControlId>(control));
+  QVERIFY(widget != nullptr);
+  QCOMPARE(TextOf(widget), text);
+  QCOMPARE(QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()), clientRect);
+
+  const bool edit = qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QPlainTextEdit*>(widget) != nullptr;
+  if (textColour == "black") {
+    QCOMPARE(widget->palette().color(edit ? QPalette::Text : QPalette::WindowText), QColor(Qt::black));
+  }
+  const QColor painted = widget->palette().color(edit ? QPalette::Base : QPalette::Window);
+  if (background == "white") QCOMPARE(painted, QColor(Qt::white));
+  if (background == "button face") QCOMPARE(painted, QApplication::palette().color(QPalette::Window));
+  if (qobject_cast<QLabel*>(widget) != nullptr) {
+    // The effect label fills its rectangle; the transparent labels let the page show through.
+    QCOMPARE(widget->autoFillBackground(), background != "none");
   }
 }
 
@@ -457,9 +492,11 @@ void MainWindowTest::DrawWithEffectRollsShowsRedResultAndHides() {
   const auto firstRoll = find([](const LabelSample& s) { return !s.text.isEmpty(); });
   const auto result = find([](const LabelSample& s) { return s.colour == QColor(Qt::red); });
   QVERIFY(shown < firstRoll && firstRoll < result && result < samples.size());
-  QVERIFY(samples[firstRoll].at - samples[shown].at >= 270 - kSampleSlack);
-  QVERIFY(samples[result].at - samples[shown].at >= 270 + 240 + 210 + 180 + 150 - kSampleSlack);
-  QVERIFY(end - samples[result].at >= 1500 - kSampleSlack);
+  std::int64_t rollingMs = 0;
+  for (int k = 1; k <= tavrilo::kRollCount; ++k) rollingMs += tavrilo::RollPauseMs(k);
+  QVERIFY(samples[firstRoll].at - samples[shown].at >= tavrilo::RollPauseMs(1) - kSampleSlack);
+  QVERIFY(samples[result].at - samples[shown].at >= rollingMs - kSampleSlack);
+  QVERIFY(end - samples[result].at >= tavrilo::kResultShowMs - kSampleSlack);
 
   // Rolling positions 1 ... 44 in black; the fifth is replaced by the result before it shows.
   const auto rolls = result - firstRoll;

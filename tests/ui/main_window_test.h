@@ -13,6 +13,8 @@ class MainWindowTest : public QObject {
 
   void ControlsMatchForm_data();
   void ControlsMatchForm();
+  void WindowShowsWhatTheUserSees_data();
+  void WindowShowsWhatTheUserSees();
   void WindowShowsCentredAtFormOuterSize();
   void WindowCreatedSeedsAndHidesLabelOverTabs();
   void TabOrderFollowsFormAndWraps();

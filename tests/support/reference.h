@@ -1,31 +1,23 @@
 #pragma once
 
-// Plain, slow readings of the engine's contracts that the fuzz targets hold the engine to.
-// Each one walks the text byte by byte exactly as the contract words it.
+// Plain, slow readings of the engine's contracts, the yardstick that tests, fuzz targets and
+// benchmarks hold the engine to. Each one walks the text byte by byte as the contract words it.
+// Header only, with nothing but the standard library, so that every build can use it.
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace tavrilo::fuzz {
-
-// Stops the run with a finding when a property does not hold.
-inline void Require(bool holds, const char* property) {
-  if (!holds) {
-    std::fprintf(stderr, "property broken: %s\n", property);
-    std::abort();
-  }
-}
+namespace tavrilo::reference {
 
 // The start offsets of the characters of a code page 936 text: any byte >= 0x80 begins a
 // two-byte character (a lone one at the end is a character of its own).
 inline std::vector<std::size_t> CharacterStarts(std::string_view text) {
   std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size(); i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1) {
+  starts.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2u : 1u) {
     starts.push_back(i);
   }
   return starts;
@@ -33,22 +25,39 @@ inline std::vector<std::size_t> CharacterStarts(std::string_view text) {
 
 inline std::string Decimal(std::int64_t n) { return std::to_string(n); }
 
-// "/" + decimal + "/" found at a character start of "/" + record.
-inline bool ContainsReference(std::string_view record, std::int32_t n) {
-  const std::string haystack = "/" + std::string(record);
-  const std::string needle = "/" + Decimal(n) + "/";
-  if (haystack.compare(0, needle.size(), needle) == 0) return true;
-  for (const std::size_t start : CharacterStarts(record)) {
-    if (haystack.compare(start + 1, needle.size(), needle) == 0) return true;
+// "/" + decimal + "/" found at a character start of "/" + record; starts are the record's
+// CharacterStarts, passed in so that several searches of one record share them.
+inline bool ContainsReference(std::string_view record, const std::vector<std::size_t>& starts, std::int32_t n) {
+  const std::string item = Decimal(n) + "/";
+  if (record.substr(0, item.size()) == item) return true;  // after the leading "/"
+  for (const std::size_t start : starts) {
+    if (record[start] == '/' && record.substr(start + 1, item.size()) == item) return true;
   }
   return false;
+}
+
+inline bool ContainsReference(std::string_view record, std::int32_t n) {
+  return ContainsReference(record, CharacterStarts(record), n);
+}
+
+// The pool built the straightforward way: list every number of the range and search the
+// record once per number.
+inline std::vector<std::int32_t> ListCandidates(std::string_view record, std::int32_t start, std::int32_t end,
+                                                bool noRepeat) {
+  const std::vector<std::size_t> starts = CharacterStarts(record);
+  std::vector<std::int32_t> pool;
+  for (std::int64_t n = start; n <= end; ++n) {
+    const auto candidate = static_cast<std::int32_t>(n);
+    if (!noRepeat || !ContainsReference(record, starts, candidate)) pool.push_back(candidate);
+  }
+  return pool;
 }
 
 // The record split at the "/" bytes that begin characters: the pieces each "/" ends, and
 // the text after the last "/".
 struct SplitRecord {
-  std::vector<std::string> closed;
-  std::string open;
+  std::vector<std::string_view> closed;
+  std::string_view open;
   std::int64_t Pieces() const { return static_cast<std::int64_t>(closed.size()) + (open.empty() ? 0 : 1); }
 };
 
@@ -57,18 +66,18 @@ inline SplitRecord SplitReference(std::string_view record) {
   std::size_t pieceStart = 0;
   for (const std::size_t start : CharacterStarts(record)) {
     if (record[start] == '/') {
-      split.closed.emplace_back(record.substr(pieceStart, start - pieceStart));
+      split.closed.push_back(record.substr(pieceStart, start - pieceStart));
       pieceStart = start + 1;
     }
   }
-  split.open = std::string(record.substr(pieceStart));
+  split.open = record.substr(pieceStart);
   return split;
 }
 
 // The numbers whose exact decimal text is a piece that a "/" ends.
 inline std::vector<std::int32_t> RecordedReference(std::string_view record) {
   std::vector<std::int32_t> numbers;
-  for (const std::string& piece : SplitReference(record).closed) {
+  for (const std::string_view piece : SplitReference(record).closed) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     if (error == std::errc{} && end == piece.data() + piece.size() && value >= INT32_MIN && value <= INT32_MAX &&
@@ -116,4 +125,4 @@ inline std::int32_t TextToIntReference(std::string_view text) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-}  // namespace tavrilo::fuzz
+}  // namespace tavrilo::reference
