@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the engine, window, shell,
 # end-to-end and packaging tests; the static checks (scripts/lint.sh) on the same build; a few
-# seconds of each fuzz target; the engine tests cross-built for Windows and run under Wine;
-# then the engine tests again under AddressSanitizer and UBSan.
+# seconds of each fuzz target; the Windows program, its downloads and every Windows test under
+# Wine (scripts/windows-check.sh; its first run builds Qt for Windows into the cache); then the
+# engine and codec tests again under AddressSanitizer and UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
