@@ -75,9 +75,12 @@ say "$step"
 if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
   [[ $(id -u) -eq 0 ]] || { say "add deb-src entries for Debian's sources (as root)"; exit 1; }
   for list in /etc/apt/sources.list.d/*.sources; do
-    grep -q 'deb.debian.org\|debian' "$list" || continue
+    [[ -f $list ]] && grep -q 'debian' "$list" || continue
     sed 's/^Types: deb$/Types: deb-src/' "$list" >"/etc/apt/sources.list.d/tavrilo-src-$(basename "$list")"
   done
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list >/etc/apt/sources.list.d/tavrilo-src.list
+  fi
   apt-get update -qq
 fi
 (cd "$work" && apt-get source -qq "qt6-base=$source_version") >>"$log" 2>&1
