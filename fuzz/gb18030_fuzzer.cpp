@@ -5,7 +5,7 @@
 #include <string>
 
 #include "codec/gb18030.h"
-#include "reference.h"
+#include "require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavrilo;

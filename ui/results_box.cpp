@@ -47,8 +47,7 @@ ResultsBox::ResultsBox(QWidget* parent) : QPlainTextEdit(parent), maxBytes_(kRec
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);
-  QEvent fontChange(QEvent::FontChange);
-  changeEvent(&fontChange);
+  SkipShaping();
   connect(doc, &QTextDocument::contentsChanged, this, [this] { bytes_.reset(); });
   connect(doc, &QTextDocument::contentsChange, this,
           [this](int, int charsRemoved, int) { removedChars_ += charsRemoved; });
@@ -139,7 +138,10 @@ bool ResultsBox::Fits(const QString& text, std::size_t freed) const {
 
 void ResultsBox::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
-  if (event->type() != QEvent::FontChange) return;
+  if (event->type() == QEvent::FontChange) SkipShaping();
+}
+
+void ResultsBox::SkipShaping() {
   // Digits, "/" and Chinese need no OpenType shaping, and skipping it halves the time a full
   // box takes to lay out; scripts that need shaping still get it.
   QFont font = document()->defaultFont();

@@ -42,6 +42,8 @@ class ResultsBox : public QPlainTextEdit {
   virtual void Beep();
 
  private:
+  // Makes the document's font, whatever the box's font is, ask for no OpenType shaping.
+  void SkipShaping();
   // Whether text fits in place of the selection, when freed more bytes leave the box too.
   bool Fits(const QString& text, std::size_t freed = 0) const;
   // Runs edit, then puts the caret, the selection and the scroll position back.

@@ -160,7 +160,7 @@ void MainWindowTest::ControlsMatchForm() {
   QWidget* parent = form.parent == ControlId::MainWindow ? window.get() : window->Control(form.parent);
   QCOMPARE(widget->parentWidget(), parent);
   // The handlers reach the controls they use through typed pointers, each to this very control.
-  if (QWidget* typed = TypedControl(window->Controls(), form.id)) QCOMPARE(typed, widget);
+  if (const QWidget* typed = TypedControl(window->Controls(), form.id)) QCOMPARE(typed, widget);
   QCOMPARE(widget->geometry(), QRect(form.left, form.top, form.width, form.height));
 
   QCOMPARE(TextOf(widget), Utf8(form.text));
