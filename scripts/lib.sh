@@ -31,3 +31,12 @@ tavrilo_cache_dir() {
   echo "${TAVRILO_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tavrilo}"
 }
 
+
+# use_compiler_cache: compiles of every build folder configured from now on, by this script and
+# the scripts it starts, go through ccache, whose cache lives beside the other slow things
+# (a clean checkout then rebuilds in a fraction of the time). Installs ccache if missing.
+use_compiler_cache() {
+  ensure_packages ccache
+  export CCACHE_DIR=${CCACHE_DIR:-$(tavrilo_cache_dir)/ccache} CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-4G}
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+}

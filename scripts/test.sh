@@ -8,6 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 "$root/scripts/install-deps.sh"
+source "$root/scripts/lib.sh"
+use_compiler_cache
 
 # Tests and benchmarks are switched on explicitly: scripts/run.sh may have left them off in build/.
 cmake -S "$root" -B "$root/build" -DTAVRILO_BUILD_TESTS=ON -DTAVRILO_BUILD_BENCH=ON \
