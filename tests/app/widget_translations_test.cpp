@@ -55,8 +55,7 @@ class WidgetTranslationsTest : public QObject {
     const auto window = tavrilo::ui::BuildMainWindow();
     const auto menu = ContextMenu(window->Control(static_cast<tavrilo::ControlId>(control)));
     QVERIFY(menu != nullptr);
-    // Qt's translators write 撤消 (undo), a common variant of 撤销.
-    const QStringList expected{QStringLiteral("撤消"), QStringLiteral("重做"), QStringLiteral("剪切"),
+    const QStringList expected{QStringLiteral("撤销"), QStringLiteral("重做"), QStringLiteral("剪切"),
                                QStringLiteral("复制"), QStringLiteral("粘贴"), QStringLiteral("删除"),
                                QStringLiteral("全选")};
     QCOMPARE(ItemTexts(*menu), expected);
