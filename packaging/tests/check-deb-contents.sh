@@ -13,11 +13,13 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 qt6-qpa-plugins libxcursor1 "fonts-wqy-microhei | fonts-noto-cjk"; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
-# The emoji font is wanted, not needed: recommended, so that installing without
-# recommendations still works.
+# The emoji and rare-Han fonts are wanted, not needed: recommended, so that installing
+# without recommendations still works.
 recommends=$(dpkg-deb -f "$deb" Recommends)
-[[ $recommends == *fonts-noto-color-emoji* ]] || fail "Recommends lacks fonts-noto-color-emoji: $recommends"
-[[ $depends != *fonts-noto-color-emoji* ]] || fail "the emoji font is a dependency, not a recommendation: $depends"
+for wanted in fonts-noto-color-emoji fonts-babelstone-han; do
+  [[ $recommends == *"$wanted"* ]] || fail "Recommends lacks $wanted: $recommends"
+  [[ $depends != *"$wanted"* ]] || fail "$wanted is a dependency, not a recommendation: $depends"
+done
 
 expected=(
   ./usr/bin/tavrilo

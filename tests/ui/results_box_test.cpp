@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
@@ -82,6 +83,8 @@ class ResultsBoxTest : public QObject {
   void InputThatDoesNotFitIsRefusedWhole();
   void RestartIsUndoableUntilNextDraw_data();
   void RestartIsUndoableUntilNextDraw();
+  void CharactersOutsideTheMainFontHaveGlyphs_data();
+  void CharactersOutsideTheMainFontHaveGlyphs();
 };
 
 void ResultsBoxTest::LinesBreakBetweenItems_data() {
@@ -281,6 +284,30 @@ void ResultsBoxTest::RestartIsUndoableUntilNextDraw() {
   QVERIFY(!drawn.empty());
   undo();
   QCOMPARE(box->Bytes(), drawn);
+}
+
+void ResultsBoxTest::CharactersOutsideTheMainFontHaveGlyphs_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("Chinese, from the CJK font") << QStringLiteral("抽号结果");
+  QTest::newRow("emoji, from the emoji font") << QStringLiteral("😀🎉");
+  QTest::newRow("CJK extension B, from the Han font") << QString::fromUcs4(U"\U00020000\U00020BB7\U0002A6D6", 3);
+}
+
+// A character no installed font covers would show as an empty box.
+void ResultsBoxTest::CharactersOutsideTheMainFontHaveGlyphs() {
+#ifdef Q_OS_WIN
+  QSKIP("Windows brings fonts of its own; these are the fonts the Linux package asks for");
+#endif
+  QFETCH(QString, text);
+  const auto window = BuildMainWindow();
+  const auto* box = qobject_cast<ResultsBox*>(window->Control(ControlId::编辑框3));
+  QTextLayout layout(text, box->document()->defaultFont());
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (const quint32 glyph : run.glyphIndexes()) QVERIFY2(glyph != 0, qPrintable(run.rawFont().familyName()));
+  }
 }
 
 QTEST_MAIN(ResultsBoxTest)
