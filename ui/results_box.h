@@ -8,12 +8,18 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include "ui/soft_breaks.h"
+
 namespace tavrilo::ui {
+
+class ResultsLayout;
 
 // The results box: a multi-line edit that holds the record of drawn numbers. Its content
 // crosses to the engine as GB18030 bytes and is limited to MaxBytes() of them: a keystroke,
 // paste, drop or input-method commit that would go beyond is refused whole, with a beep.
-// Lines break between items (see ResultsLayout).
+// Lines break between items (see ResultsLayout), and a long paragraph is held as blocks of
+// a few lines (see SoftBreakMap); positions in the record differ from the document's by the
+// soft breaks before them.
 class ResultsBox : public QPlainTextEdit {
   Q_OBJECT
 
@@ -31,12 +37,25 @@ class ResultsBox : public QPlainTextEdit {
 
   std::size_t MaxBytes() const { return maxBytes_; }
   void SetMaxBytes(std::size_t maxBytes) { maxBytes_ = maxBytes; }
+  // How many lines a block of a long paragraph holds, at least; tests make it small.
+  void SetBlockLines(int lines) { blockLines_ = lines; }
+
+  // The record's text: the document's without its soft breaks.
+  QString RecordText() const;
+  QString SelectedRecordText() const;
+  // The soft breaks as of the last change the box has seen. While Qt reports a change to
+  // screen readers, before the box has seen it, they are still those from before it.
+  const SoftBreakMap& SoftBreaks() const { return breaks_; }
+  // Puts text in place of the selection as the user's own edit, every line break in it a
+  // real one. False, with a beep, when it does not fit.
+  bool InsertTyped(const QString& text);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
   void dropEvent(QDropEvent* event) override;
+  QMimeData* createMimeDataFromSelection() const override;
   void changeEvent(QEvent* event) override;
   // Signals input that was refused for want of room; QApplication::beep.
   virtual void Beep();
@@ -49,14 +68,25 @@ class ResultsBox : public QPlainTextEdit {
   // Runs edit, then puts the caret, the selection and the scroll position back.
   template <typename Edit>
   void KeepingView(Edit edit);
+  ResultsLayout& Layout() const;
   void InsertText(const QString& text, bool replaceAll);
   // Rebuilds the document from its own text once edits have left enough removed text
   // behind: the document keeps every character ever inserted until then.
   void CompactIfWasteful();
+  // Reshapes the blocks that the user's last edit touched, as part of that same edit, so
+  // that undo and redo go back to blocks that were whole.
+  void ReshapeAfterEdit();
 
   mutable std::optional<std::string> bytes_;  // cleared whenever the document changes
   std::size_t maxBytes_;
   qsizetype removedChars_ = 0;  // characters removed since the document was last rebuilt
+  SoftBreakMap breaks_;
+  int blockLines_;
+  bool programEdit_ = false;  // inside WriteBytes or ReshapeAfterEdit
+  bool userEdited_ = false;   // the user added an edit since the last reshape
+  bool reshapeQueued_ = false;
+  int changedFrom_ = -1;  // the document range changed since the last reshape
+  int changedTo_ = -1;
 };
 
 }  // namespace tavrilo::ui

@@ -23,6 +23,9 @@ class ResultsLayout : public QPlainTextDocumentLayout {
   explicit ResultsLayout(QTextDocument* document);
 
   QRectF blockBoundingRect(const QTextBlock& block) const override;
+  // Lays block out from its text as it is now, also inside an edit block, where Qt holds
+  // back the layout's own updates until the edit ends.
+  void LayOutNow(const QTextBlock& block) { LayOut(block); }
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
  private:

@@ -42,6 +42,9 @@ class CountingBox : public ResultsBox {
   void Beep() override { ++beeps; }
 };
 
+// Records what boxes report to screen readers.
+void Hear(QAccessibleEvent* event);
+
 // Makes the box's text area exactly as wide as sample's text, so that sample fills one line.
 void FitWidthTo(ResultsBox& box, const QString& sample) {
   box.show();  // a hidden box lays out at no width at all
@@ -74,6 +77,8 @@ class ResultsBoxTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Before the first box is built, which puts the box's own handler in front of this one.
+  void initTestCase();
   void LinesBreakBetweenItems_data();
   void LinesBreakBetweenItems();
   void CaretFollowsTheLines();
@@ -83,9 +88,17 @@ class ResultsBoxTest : public QObject {
   void InputThatDoesNotFitIsRefusedWhole();
   void RestartIsUndoableUntilNextDraw_data();
   void RestartIsUndoableUntilNextDraw();
+  void EditsWhereLinesMeetChangeTheRecordAlone_data();
+  void EditsWhereLinesMeetChangeTheRecordAlone();
+  void ScreenReadersHearRecordOffsets_data();
+  void ScreenReadersHearRecordOffsets();
   void CharactersOutsideTheMainFontHaveGlyphs_data();
   void CharactersOutsideTheMainFontHaveGlyphs();
 };
+
+void ResultsBoxTest::initTestCase() {
+  QAccessible::installUpdateHandler(&Hear);
+}
 
 void ResultsBoxTest::LinesBreakBetweenItems_data() {
   QTest::addColumn<QString>("text");
@@ -110,6 +123,7 @@ void ResultsBoxTest::LinesBreakBetweenItems() {
   QFETCH(QString, width);
   QFETCH(QStringList, lines);
   ResultsBox box;
+  box.SetBlockLines(1);  // every line a block of its own
   FitWidthTo(box, width);
   box.WriteBytes(ToGb18030(text));
   QCOMPARE(Lines(box), lines);
@@ -120,19 +134,28 @@ void ResultsBoxTest::LinesBreakBetweenItems() {
 
 void ResultsBoxTest::CaretFollowsTheLines() {
   ResultsBox box;
+  box.SetBlockLines(1);
   FitWidthTo(box, QStringLiteral("7/23/5/12"));
   box.WriteBytes("7/23/5/1234/88/");
+  const auto caret = [&box] { return box.SoftBreaks().ToRecord(box.textCursor().position()); };
   box.moveCursor(QTextCursor::Start);
   QTest::keyClick(&box, Qt::Key_End);
-  QCOMPARE(box.textCursor().position(), 7);  // after "5/", where the first line ends
+  QCOMPARE(caret(), 7);  // after "5/", where the first line ends
   QTest::keyClick(&box, Qt::Key_Down);
-  QCOMPARE(box.textCursor().block().layout()->lineForTextPosition(box.textCursor().position()).lineNumber(), 1);
+  QCOMPARE(box.textCursor().block().blockNumber(), 1);
   QTest::keyClick(&box, Qt::Key_Home);
-  QCOMPARE(box.textCursor().position(), 7);
+  QCOMPARE(caret(), 7);
+  // One key, one character, also where a line starts.
+  QTest::keyClick(&box, Qt::Key_Left);
+  QCOMPARE(caret(), 6);
+  QTest::keyClick(&box, Qt::Key_Right);
+  QTest::keyClick(&box, Qt::Key_Right);
+  QCOMPARE(caret(), 8);
+  QTest::keyClick(&box, Qt::Key_Left);
   QTest::keyClick(&box, Qt::Key_Right, Qt::ControlModifier);
-  QVERIFY(box.textCursor().position() > 7);
+  QVERIFY(caret() > 7);
   QTest::keyClick(&box, Qt::Key_Left, Qt::ControlModifier);
-  QCOMPARE(box.textCursor().position(), 7);
+  QCOMPARE(caret(), 7);
   QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/"));
 }
 
@@ -147,9 +170,10 @@ void ResultsBoxTest::RecordReadsBackExactly() {
   QFETCH(QString, record);
   const std::string bytes = ToGb18030(record);
   ResultsBox box;
+  box.SetBlockLines(1);
   FitWidthTo(box, QStringLiteral("1/22/33"));
   box.WriteBytes(bytes);
-  QVERIFY(Lines(box).size() > 1);
+  QVERIFY(box.document()->blockCount() > 2);
 
   QCOMPARE(box.Bytes(), bytes);
   box.selectAll();
@@ -264,9 +288,13 @@ void ResultsBoxTest::RestartIsUndoableUntilNextDraw() {
       box->undo();
     }
   };
+  box->SetBlockLines(1);
   LiveDrawView view(*window);
-  const std::string record = ToGb18030(QStringLiteral("7/23/\n抽号😀/5/"));
+  QString text = QStringLiteral("7/23/\n抽号😀/5/");
+  for (int i = 0; i < 60; ++i) text += QStringLiteral("%1/").arg(i * 7);
+  const std::string record = ToGb18030(text);
   view.WriteText(ControlId::编辑框3, record);
+  QVERIFY(box->document()->blockCount() > 3);  // the soft breaks come back too
   QVERIFY(!box->document()->isUndoAvailable());
 
   Button(*window, ControlId::按钮2)->click();
@@ -284,6 +312,153 @@ void ResultsBoxTest::RestartIsUndoableUntilNextDraw() {
   QVERIFY(!drawn.empty());
   undo();
   QCOMPARE(box->Bytes(), drawn);
+}
+
+void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone_data() {
+  QTest::addColumn<bool>("atLineEnd");  // the caret at the end of the first line, or at the start of the second
+  QTest::addColumn<QString>("edit");    // keys typed, or "paste:" and the text pasted
+  QTest::addColumn<QString>("after");
+  // Lines "7/23/5/" and "1234/88/", each its own block.
+  QTest::newRow("Backspace at a line start deletes the / before it") << false << "\b" << "7/23/51234/88/";
+  QTest::newRow("Delete at a line end deletes the digit after it") << true << "\x7f" << "7/23/5/234/88/";
+  QTest::newRow("Enter at a line start is a line break of the record") << false << "\n" << "7/23/5/\n1234/88/";
+  QTest::newRow("Enter at a line end is a line break of the record") << true << "\n" << "7/23/5/\n1234/88/";
+  QTest::newRow("typing at a line start") << false << "9/" << "7/23/5/9/1234/88/";
+  QTest::newRow("typing at a line end") << true << "9" << "7/23/5/91234/88/";
+  QTest::newRow("deleting the whole first line") << true << "\b\b\b\b\b\b\b" << "1234/88/";
+  QTest::newRow("paste with a line break") << false << "paste:4/\n5/" << "7/23/5/4/\n5/1234/88/";
+}
+
+// Whatever the user does where two lines meet changes the record as in one long paragraph,
+// and the lines then fall as in a box that lays the new record out afresh.
+void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone() {
+  QFETCH(bool, atLineEnd);
+  QFETCH(QString, edit);
+  QFETCH(QString, after);
+  const QString width = QStringLiteral("7/23/5/12");
+  ResultsBox box;
+  box.SetBlockLines(1);
+  FitWidthTo(box, width);
+  box.WriteBytes("7/23/5/1234/88/");
+  const QStringList linesBefore = Lines(box);
+  box.setFocus();
+  box.moveCursor(QTextCursor::Start);
+  QTest::keyClick(&box, Qt::Key_End);
+  if (!atLineEnd) {
+    QTest::keyClick(&box, Qt::Key_Down);
+    QTest::keyClick(&box, Qt::Key_Home);
+  }
+  if (edit.startsWith(u"paste:")) {
+    QGuiApplication::clipboard()->setText(edit.mid(6));
+    box.paste();
+  } else {
+    for (const QChar c : edit) {
+      if (c == u'\b') {
+        QTest::keyClick(&box, Qt::Key_Backspace);
+      } else if (c == u'\x7f') {
+        QTest::keyClick(&box, Qt::Key_Delete);
+      } else if (c == u'\n') {
+        QTest::keyClick(&box, Qt::Key_Return);
+      } else {
+        QTest::keyClicks(&box, QString(c));
+      }
+    }
+  }
+  QCoreApplication::sendPostedEvents();
+  QCOMPARE(box.Bytes(), ToGb18030(after));
+  // The box follows its soft breaks change by change; counted afresh, they are the same.
+  SoftBreakMap counted;
+  counted.Rebuild(*box.document());
+  for (int position = 0; position < box.document()->characterCount(); ++position) {
+    QCOMPARE(box.SoftBreaks().ToRecord(position), counted.ToRecord(position));
+  }
+  ResultsBox fresh;
+  fresh.SetBlockLines(1000);
+  FitWidthTo(fresh, width);
+  fresh.WriteBytes(ToGb18030(after));
+  QCOMPARE(Lines(box), Lines(fresh));
+
+  // One undo per keystroke at most, and the record and its lines come back exactly.
+  while (box.document()->isUndoAvailable()) box.undo();
+  QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/"));
+  QCOMPARE(Lines(box), linesBefore);
+}
+
+namespace {
+
+// What the box's handler passed on to screen readers, one line each.
+QStringList heardEvents;
+
+void Hear(QAccessibleEvent* event) {
+  if (qobject_cast<ResultsBox*>(event->object()) == nullptr) return;
+  switch (event->type()) {
+    case QAccessible::TextInserted: {
+      const auto* change = static_cast<QAccessibleTextInsertEvent*>(event);
+      heardEvents << QStringLiteral("inserted %1 at %2").arg(change->textInserted()).arg(change->changePosition());
+      break;
+    }
+    case QAccessible::TextRemoved: {
+      const auto* change = static_cast<QAccessibleTextRemoveEvent*>(event);
+      heardEvents << QStringLiteral("removed %1 at %2").arg(change->textRemoved().size()).arg(change->changePosition());
+      break;
+    }
+    case QAccessible::TextCaretMoved:
+      heardEvents << QStringLiteral("caret at %1").arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void ResultsBoxTest::ScreenReadersHearRecordOffsets_data() {
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("position");  // in the document, as Qt reports it
+  QTest::addColumn<QString>("text");  // inserted or removed
+  QTest::addColumn<QString>("heard");  // "" for nothing
+  // Lines "7/23/5/", "1234/88/" and "6/77/999/", each its own block: the soft breaks stand at
+  // document positions 7 and 16.
+  // Qt reports a change once it is made: the text is the document's.
+  QTest::newRow("an insertion after two soft breaks") << int(QAccessible::TextInserted) << 17 << "6"
+                                                      << "inserted 6 at 15";
+  QTest::newRow("a soft break inserted is not heard") << int(QAccessible::TextInserted) << 7 << "\u2029" << "";
+  QTest::newRow("a soft break removed is not heard") << int(QAccessible::TextRemoved) << 16 << " " << "";
+  QTest::newRow("a removal across a soft break counts the record's characters")
+      << int(QAccessible::TextRemoved) << 15 << "  " << "removed 1 at 14";
+  QTest::newRow("a caret after a soft break") << int(QAccessible::TextCaretMoved) << 17 << "" << "caret at 15";
+  QTest::newRow("a caret before a soft break") << int(QAccessible::TextCaretMoved) << 7 << "" << "caret at 7";
+}
+
+// Qt reports the box's changes and caret in document positions; screen readers get record
+// offsets, and nothing of a change that only moved a soft break.
+void ResultsBoxTest::ScreenReadersHearRecordOffsets() {
+  QFETCH(int, type);
+  QFETCH(int, position);
+  QFETCH(QString, text);
+  QFETCH(QString, heard);
+  ResultsBox box;
+  box.SetBlockLines(1);
+  FitWidthTo(box, QStringLiteral("7/23/5/12"));
+  box.WriteBytes("7/23/5/1234/88/6/77/999/");
+  QCOMPARE(box.document()->blockCount(), 3);
+  // Screen readers are not listening here, so Qt reports nothing: the test reports for it,
+  // to the handler that the box put in front of the one this test installed.
+  const QAccessible::UpdateHandler translate = QAccessible::installUpdateHandler(nullptr);
+  QAccessible::installUpdateHandler(translate);
+  QVERIFY(translate != &Hear);
+  heardEvents.clear();
+  if (type == QAccessible::TextInserted) {
+    QAccessibleTextInsertEvent event(&box, position, text);
+    translate(&event);
+  } else if (type == QAccessible::TextRemoved) {
+    QAccessibleTextRemoveEvent event(&box, position, text);
+    translate(&event);
+  } else {
+    QAccessibleTextCursorEvent event(&box, position);
+    translate(&event);
+  }
+  QCOMPARE(heardEvents.join(u'|'), heard);
 }
 
 void ResultsBoxTest::CharactersOutsideTheMainFontHaveGlyphs_data() {
