@@ -13,6 +13,7 @@
 
 #include "ui/announcer.h"
 #include "ui/main_window.h"
+#include "ui/results_box_accessible.h"
 
 namespace tavrilo::ui {
 
@@ -117,6 +118,9 @@ QAccessibleInterface* RoleFactory(const QString& className, QObject* object) {
 void InstallAccessibleRoles() {
   static std::once_flag installed;
   std::call_once(installed, [] { QAccessible::installFactory(&RoleFactory); });
+  // Before any box is built: with a screen reader listening, Qt asks for a widget's
+  // interface while the widget is still being made, and keeps the answer.
+  InstallResultsBoxAccessible();
 }
 
 }  // namespace tavrilo::ui

@@ -17,6 +17,7 @@ def node(accessible, depth=0):
     text = accessible.get_text_iface()
     return {
         "text": text.get_text(0, text.get_character_count()) if text is not None else None,
+        "caret": text.get_caret_offset() if text is not None else None,
         "role": accessible.get_role_name(),
         "name": accessible.get_name() or "",
         "states": sorted(Atspi.StateType(s).value_nick for s in states),

@@ -10,7 +10,8 @@ import unittest
 from accessibility import ScreenReader, accessible_tree, start_accessibility_bus, walk
 from desktop import wait_until
 import test_tavrilo as base
-from test_tavrilo import COUNT_FIELD, EFFECT_BOX, RESULT_SECONDS, ROLLING_SECONDS, START_FIELD
+from test_tavrilo import (COUNT_FIELD, DRAW_BUTTON, EFFECT_BOX, END_FIELD, RESULTS_BOX,
+                          RESULT_SECONDS, ROLLING_SECONDS, START_FIELD)
 
 ANNOUNCEMENT = re.compile(r"抽中 (?:(\d+) 个：([-\d、]+)|(-?\d+))")
 
@@ -44,6 +45,35 @@ class AccessibilityTest(base.DesktopTestCase):
         for node in nodes:
             if "focusable" in node["states"]:
                 self.assertTrue(node["name"], node)
+
+    def test_screen_reader_reads_a_long_record_exactly(self):
+        """A record of many lines reads back, caret included, as the characters it holds."""
+        app, window = self.start()
+        d = self.desktop
+        d.click(window, *EFFECT_BOX)
+        self.set_field(window, END_FIELD, "100000")  # room for 700 numbers without repeats
+        self.set_field(window, COUNT_FIELD, "700")
+        # Keys reach the program through the accessibility bus, and may land after a click.
+        for field, text in (("结束:", "100000"), ("每次抽取:", "700")):
+            wait_until(lambda: self.control(app, "text", field)["text"] == text, 10,
+                       interval=0.2, what=f"{field} to read {text}")
+        wait_until(lambda: "checked" not in self.control(app, "check box", "摇号特效")["states"], 10,
+                   interval=0.2, what="the effect box to clear")
+        d.click(window, *DRAW_BUTTON)
+        record = wait_until(lambda: (lambda r: r if r.count("/") == 700 else None)(self.record(window)),
+                            10, interval=0.2, what="700 numbers in the box")
+        box = wait_until(lambda: (lambda n: n if n["text"] == record else None)(
+            self.control(app, "text", "结果")), 10, interval=0.2, what="the box's text on the bus")
+        self.assertNotIn("\n", box["text"])
+        d.click(window, *RESULTS_BOX)
+        d.key("ctrl+End")
+        wait_until(lambda: self.control(app, "text", "结果")["caret"] == len(record), 10,
+                   interval=0.2, what="the caret at the end of the record")
+        d.key("ctrl+Home")
+        for _ in range(60):
+            d.key("Right")
+        wait_until(lambda: self.control(app, "text", "结果")["caret"] == 60, 10, interval=0.2,
+                   what="the caret 60 characters in, one a key")
 
     def test_orca_speaks_the_numbers_a_keyboard_draw_appended(self):
         reader = ScreenReader(self.desktop).start()
