@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -190,10 +191,7 @@ void ResultsBox::ReshapeAfterEdit() {
   if (!userEdited_ || from < 0) return;
   userEdited_ = false;
   programEdit_ = true;
-  QTextCursor edit(document());
-  edit.joinPreviousEditBlock();
   ReshapeBlocks(Layout(), from, to, blockLines_, true);
-  edit.endEditBlock();
   programEdit_ = false;
 }
 
@@ -302,6 +300,31 @@ QMimeData* ResultsBox::createMimeDataFromSelection() const {
   auto* selection = new QMimeData;
   selection->setText(SelectedRecordText());
   return selection;
+}
+
+void ResultsBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  sinceDoubleClick_.start();
+  doubleClickAt_ = event->position();
+}
+
+void ResultsBox::mousePressEvent(QMouseEvent* event) {
+  const bool tripleClick = event->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
+                           sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+                           (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
+  QPlainTextEdit::mousePressEvent(event);
+  if (!tripleClick) return;
+  sinceDoubleClick_.invalidate();
+  // Qt selects the block under the mouse; the paragraph is all the blocks soft breaks join.
+  QTextCursor cursor = textCursor();
+  QTextBlock first = document()->findBlock(cursor.selectionStart());
+  QTextBlock last = first;
+  while (AfterSoftBreak(first)) first = first.previous();
+  while (AfterSoftBreak(last.next())) last = last.next();
+  const int end = std::min(last.position() + last.length(), document()->characterCount() - 1);
+  cursor.setPosition(first.position());
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
 }
 
 void ResultsBox::dropEvent(QDropEvent* event) {

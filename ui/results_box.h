@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPointF>
 #include <QString>
 
 #include "ui/soft_breaks.h"
@@ -56,6 +58,8 @@ class ResultsBox : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
   void dropEvent(QDropEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   // Signals input that was refused for want of room; QApplication::beep.
   virtual void Beep();
@@ -87,6 +91,8 @@ class ResultsBox : public QPlainTextEdit {
   bool reshapeQueued_ = false;
   int changedFrom_ = -1;  // the document range changed since the last reshape
   int changedTo_ = -1;
+  QElapsedTimer sinceDoubleClick_;  // a press soon after a double-click is a triple-click
+  QPointF doubleClickAt_;
 };
 
 }  // namespace tavrilo::ui

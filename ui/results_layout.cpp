@@ -104,17 +104,53 @@ void ResultsLayout::documentChanged(int from, int charsRemoved, int charsAdded) 
   QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }
 
-void ResultsLayout::LayOut(const QTextBlock& block) {
-  QTextDocument* doc = document();
-  QTextLayout* layout = block.layout();
-  QTextOption option = doc->defaultTextOption();
-  const bool wrap = option.wrapMode() != QTextOption::NoWrap && option.wrapMode() != QTextOption::ManualWrap;
+QTextOption ResultsLayout::LineOption(bool* wrap) const {
+  QTextOption option = document()->defaultTextOption();
+  *wrap = option.wrapMode() != QTextOption::NoWrap && option.wrapMode() != QTextOption::ManualWrap;
   // Filling to the width grapheme by grapheme is linear; the break is chosen afterwards.
-  if (wrap) option.setWrapMode(QTextOption::WrapAnywhere);
+  if (*wrap) option.setWrapMode(QTextOption::WrapAnywhere);
   // Left to decide, Qt looks for the paragraph's first strong character, and a record of
   // digits and "/" has none: every line would scan the whole paragraph again.
   if (option.textDirection() == Qt::LayoutDirectionAuto) option.setTextDirection(Qt::LeftToRight);
-  layout->setTextOption(option);
+  return option;
+}
+
+qreal ResultsLayout::LineWidth() const {
+  // The base class keeps the text width to itself; its frame is that wide, or wider only
+  // when a single character is wider than the box.
+  const qreal textWidth = frameBoundingRect(nullptr).width();
+  const qreal width = textWidth > 0 ? textWidth : qreal(INT_MAX);
+  return width - 2 * document()->documentMargin();
+}
+
+bool ResultsLayout::LineStartsBetween(const QTextBlock& before, const QTextBlock& after) const {
+  const QTextLayout* head = before.layout();
+  // An empty block shows as a line of its own.
+  if (head->lineCount() == 0 || after.length() <= 1) return false;
+  const QTextLine last = head->lineAt(head->lineCount() - 1);
+  const QString end = before.text().mid(last.textStart());
+  // The line that starts with before's last line takes no more than after's first line, and
+  // whether it may break depends on the character after the break.
+  const QTextLayout* tail = after.layout();
+  const qsizetype taken = tail->lineCount() > 0 ? tail->lineAt(0).textLength() + 1 : after.text().size();
+  const QString text = end + after.text().left(taken);
+  bool wrap = false;
+  QTextLayout joined(text, document()->defaultFont());
+  joined.setTextOption(LineOption(&wrap));
+  joined.beginLayout();
+  QTextLine line = joined.createLine();
+  const qreal width = LineWidth();
+  line.setLineWidth(width);
+  if (wrap) EndAtBreak(line, text, width);
+  joined.endLayout();
+  return line.textLength() == end.size();
+}
+
+void ResultsLayout::LayOut(const QTextBlock& block) {
+  QTextDocument* doc = document();
+  QTextLayout* layout = block.layout();
+  bool wrap = false;
+  layout->setTextOption(LineOption(&wrap));
   // Keeps the shaped text after the layout: painting, caret moves and hit tests would
   // otherwise analyse the whole paragraph again each time.
   layout->setCacheEnabled(true);
@@ -123,11 +159,7 @@ void ResultsLayout::LayOut(const QTextBlock& block) {
   if (!layout->preeditAreaText().isEmpty()) text.insert(layout->preeditAreaPosition(), layout->preeditAreaText());
 
   const qreal margin = doc->documentMargin();
-  // The base class keeps the text width to itself; its frame is that wide, or wider only
-  // when a single character is wider than the box.
-  const qreal textWidth = frameBoundingRect(nullptr).width();
-  qreal width = textWidth > 0 ? textWidth : qreal(INT_MAX);
-  width -= 2 * margin;
+  const qreal width = LineWidth();
   const int linesBefore = doc->lineCount();
   qreal height = 0;
   layout->beginLayout();

@@ -2,6 +2,7 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QString>
+#include <QTextOption>
 
 class QTextBlock;
 class QTextDocument;
@@ -26,10 +27,16 @@ class ResultsLayout : public QPlainTextDocumentLayout {
   // Lays block out from its text as it is now, also inside an edit block, where Qt holds
   // back the layout's own updates until the edit ends.
   void LayOutNow(const QTextBlock& block) { LayOut(block); }
+  // Whether a line would start where after begins if it followed before in one paragraph,
+  // both laid out.
+  bool LineStartsBetween(const QTextBlock& before, const QTextBlock& after) const;
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
  private:
   void LayOut(const QTextBlock& block);
+  // The option every line is laid out with, and whether lines wrap.
+  QTextOption LineOption(bool* wrap) const;
+  qreal LineWidth() const;
 
   int blockCount_ = 0;  // the block count the base layout last saw
 };

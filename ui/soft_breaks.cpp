@@ -106,30 +106,42 @@ int SoftBreakMap::CountIn(int from, int to) const {
                           std::lower_bound(separators_.begin(), separators_.end(), from));
 }
 
-void ReshapeBlocks(ResultsLayout& layout, int from, int to, int lines, bool rejoin) {
+void ReshapeBlocks(ResultsLayout& layout, int from, int to, int lines, bool userEdit) {
   QTextDocument& document = *layout.document();
   const int end = document.characterCount() - 1;
   QTextBlock first = document.findBlock(std::clamp(from, 0, end));
   QTextBlock last = document.findBlock(std::clamp(to, 0, end));
   if (!first.isValid() || !last.isValid()) return;
-  QTextCursor cursor(&document);
-  if (rejoin) {
+  if (userEdit) {
     if (AfterSoftBreak(first)) first = first.previous();
     if (AfterSoftBreak(last.next())) last = last.next();
   }
   const int firstStart = first.position();
   // Counted from the end, which the joins and splits inside the range leave where it is.
   const int afterLast = document.characterCount() - (last.position() + last.length());
-  if (rejoin) {
+  QTextCursor cursor(&document);
+  // Inside the edit that the changes join, Qt holds back the layouts' updates.
+  bool joined = false;
+  const auto change = [&] {
+    if (userEdit && !joined) cursor.joinPreviousEditBlock();
+    joined = userEdit;
+  };
+
+  if (userEdit) {
     for (QTextBlock block = last; block.isValid() && block.position() > firstStart;) {
       const QTextBlock previous = block.previous();
       if (AfterSoftBreak(block)) {
-        // The joined block keeps the format of the first, which Qt does not do when that
-        // one is empty.
-        const QTextBlockFormat format = previous.blockFormat();
-        cursor.setPosition(block.position() - 1);
-        cursor.deleteChar();
-        if (cursor.blockFormat() != format) cursor.setBlockFormat(format);
+        EnsureLaidOut(layout, previous, !joined);
+        EnsureLaidOut(layout, block, !joined);
+        if (!layout.LineStartsBetween(previous, block)) {
+          change();
+          // The joined block keeps the format of the first, which Qt does not do when that
+          // one is empty.
+          const QTextBlockFormat format = previous.blockFormat();
+          cursor.setPosition(block.position() - 1);
+          cursor.deleteChar();
+          if (cursor.blockFormat() != format) cursor.setBlockFormat(format);
+        }
       }
       block = previous;
     }
@@ -143,7 +155,7 @@ void ReshapeBlocks(ResultsLayout& layout, int from, int to, int lines, bool rejo
   // From the last block back, so that each split leaves the blocks before it where they are.
   for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
     const QTextBlock block = document.findBlock(*start);
-    EnsureLaidOut(layout, block, !rejoin);
+    EnsureLaidOut(layout, block, !joined);
     const QTextLayout* blockLines = block.layout();
     const int count = blockLines->lineCount();
     // Text being composed by an input method is counted in the lines but not in the block.
@@ -154,11 +166,13 @@ void ReshapeBlocks(ResultsLayout& layout, int from, int to, int lines, bool rejo
     }
     const QTextBlockFormat soft = WithSoftBreak(block.blockFormat(), true);
     const QTextCharFormat characters = block.charFormat();
+    change();
     for (auto at = breaks.rbegin(); at != breaks.rend(); ++at) {
       cursor.setPosition(*at);
       cursor.insertBlock(soft, characters);
     }
   }
+  if (joined) cursor.endEditBlock();
   // Splits only cleared the layouts; the line counts must be right before anyone scrolls.
   for (QTextBlock block = document.findBlock(firstStart); block.isValid(); block = block.next()) {
     EnsureLaidOut(layout, block, true);

@@ -52,11 +52,11 @@ class SoftBreakMap {
   void Index(std::size_t from);  // recomputes recordAt_ from that separator on
 };
 
-// Takes out the soft breaks next to the blocks of layout's document that hold positions
-// [from, to] when rejoin is set, then splits each of those blocks that holds 2 × lines lines
-// or more into blocks of lines lines, the last keeping between lines and 2 × lines − 1. Lays
-// out what it changes. The caller decides which edit, if any, the changes belong to; rejoin
-// is for a change inside an edit block, whose layouts Qt has not brought up to date yet.
-void ReshapeBlocks(ResultsLayout& layout, int from, int to, int lines, bool rejoin);
+// Splits each block of layout's document that holds positions [from, to] and has 2 × lines
+// lines or more into blocks of lines lines, the last keeping between lines and 2 × lines − 1,
+// and lays out what it changes. With userEdit, the changes are the user's last edit's own
+// (undo and redo take them along), and soft breaks next to those blocks that no longer
+// stand where a line would start are taken out first.
+void ReshapeBlocks(ResultsLayout& layout, int from, int to, int lines, bool userEdit);
 
 }  // namespace tavrilo::ui

@@ -90,6 +90,8 @@ class ResultsBoxTest : public QObject {
   void RestartIsUndoableUntilNextDraw();
   void EditsWhereLinesMeetChangeTheRecordAlone_data();
   void EditsWhereLinesMeetChangeTheRecordAlone();
+  void TypingInsideALineIsOneUndoStep();
+  void TripleClickSelectsTheWholeParagraph();
   void ScreenReadersHearRecordOffsets_data();
   void ScreenReadersHearRecordOffsets();
   void CharactersOutsideTheMainFontHaveGlyphs_data();
@@ -382,6 +384,39 @@ void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone() {
   while (box.document()->isUndoAvailable()) box.undo();
   QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/"));
   QCOMPARE(Lines(box), linesBefore);
+}
+
+// Blocks are reshaped only where lines start or end differently, so typing elsewhere leaves
+// the edit history as Qt keeps it: a run of typed characters is one step.
+void ResultsBoxTest::TypingInsideALineIsOneUndoStep() {
+  ResultsBox box;
+  box.SetBlockLines(1);
+  FitWidthTo(box, QStringLiteral("7/23/5/12"));
+  box.WriteBytes("7/23/5/1234/88/6/77/999/");
+  box.setFocus();
+  box.moveCursor(QTextCursor::Start);
+  QTest::keyClick(&box, Qt::Key_Right);
+  QTest::keyClicks(&box, QStringLiteral("55"));  // the first line still holds all it held
+  QCoreApplication::sendPostedEvents();
+  QCOMPARE(box.Bytes(), std::string("755/23/5/1234/88/6/77/999/"));
+  QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/6/77/999/"));
+  QVERIFY(!box.document()->isUndoAvailable());
+}
+
+void ResultsBoxTest::TripleClickSelectsTheWholeParagraph() {
+  ResultsBox box;
+  box.SetBlockLines(1);
+  FitWidthTo(box, QStringLiteral("7/23/5/12"));
+  box.WriteBytes("1/\n7/23/5/1234/88/6/77/999/\n2/");
+  QCOMPARE(box.document()->blockCount(), 5);
+  QTextCursor middle(box.document());
+  middle.setPosition(box.SoftBreaks().ToDocument(13));  // in "1234/88/"
+  const QPoint at = box.cursorRect(middle).center();
+  QTest::mouseDClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  // With the line break after it, as Qt's own triple-click takes it.
+  QCOMPARE(box.SelectedRecordText(), QStringLiteral("7/23/5/1234/88/6/77/999/\n"));
 }
 
 namespace {
