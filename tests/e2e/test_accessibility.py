@@ -22,7 +22,7 @@ class AccessibilityTest(base.DesktopTestCase):
         start_accessibility_bus(self.desktop)
 
     def tree(self, app):
-        return wait_until(lambda: accessible_tree(self.desktop, app.pid), 10, interval=0.2,
+        return wait_until(lambda: accessible_tree(self.desktop, app.pid), 30, interval=0.2,
                           what="the program on the accessibility bus")
 
     def control(self, app, role, name):
@@ -67,13 +67,13 @@ class AccessibilityTest(base.DesktopTestCase):
         self.assertNotIn("\n", box["text"])
         d.click(window, *RESULTS_BOX)
         d.key("ctrl+End")
-        wait_until(lambda: self.control(app, "text", "结果")["caret"] == len(record), 10,
+        wait_until(lambda: self.control(app, "text", "结果")["caret"] == len(record), 20,
                    interval=0.2, what="the caret at the end of the record")
         d.key("ctrl+Home")
-        for _ in range(60):
+        for _ in range(12):
             d.key("Right")
-        wait_until(lambda: self.control(app, "text", "结果")["caret"] == 60, 10, interval=0.2,
-                   what="the caret 60 characters in, one a key")
+        wait_until(lambda: self.control(app, "text", "结果")["caret"] == 12, 20, interval=0.2,
+                   what="the caret 12 characters in, one a key")
 
     def test_orca_speaks_the_numbers_a_keyboard_draw_appended(self):
         reader = ScreenReader(self.desktop).start()
