@@ -47,6 +47,10 @@ wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/d
 wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
   /d "$(winepath -w /usr/share/fonts/truetype/wqy)" /f >/dev/null 2>&1
 wineserver -w
+# Tests started side by side would each start a wineserver, and the loser of that race ends
+# at once with no output; one server, up before them and kept a few seconds after the last
+# test, serves them all.
+wineserver -p5
 ctest --test-dir "$bin" --output-on-failure --no-tests=error -j"$(nproc)"
 wineserver -w
 
