@@ -101,7 +101,8 @@ class AccessibleResultsBox final : public QAccessibleWidget,
     const int end = Box()->document()->characterCount() - 1;
     if (line.end >= end) return LineText({end, end}, startOffset, endOffset);
     // A line that ends its block is followed by the block separator.
-    const bool blockEnd = Box()->document()->findBlock(line.end).position() + Box()->document()->findBlock(line.end).length() - 1 == line.end;
+    const QTextBlock block = Box()->document()->findBlock(line.end);
+    const bool blockEnd = block.position() + block.length() - 1 == line.end;
     return LineText(Line(blockEnd ? line.end + 1 : line.end), startOffset, endOffset);
   }
 

@@ -92,6 +92,8 @@ class ResultsBoxTest : public QObject {
   void EditsWhereLinesMeetChangeTheRecordAlone();
   void TypingInsideALineIsOneUndoStep();
   void TripleClickSelectsTheWholeParagraph();
+  void ScreenReadersReadTheLinesOnScreen_data();
+  void ScreenReadersReadTheLinesOnScreen();
   void ScreenReadersHearRecordOffsets_data();
   void ScreenReadersHearRecordOffsets();
   void CharactersOutsideTheMainFontHaveGlyphs_data();
@@ -417,6 +419,37 @@ void ResultsBoxTest::TripleClickSelectsTheWholeParagraph() {
   QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, at);
   // With the line break after it, as Qt's own triple-click takes it.
   QCOMPARE(box.SelectedRecordText(), QStringLiteral("7/23/5/1234/88/6/77/999/\n"));
+}
+
+void ResultsBoxTest::ScreenReadersReadTheLinesOnScreen_data() {
+  QTest::addColumn<int>("offset");
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("at");
+  QTest::addColumn<QString>("after");
+  // Lines "7/23/5/", "1234/88/" and "6/77/999/", each its own block.
+  QTest::newRow("in the middle line") << 10 << "0-7 7/23/5/" << "7-15 1234/88/" << "15-24 6/77/999/";
+  QTest::newRow("where a line starts, after a soft break") << 7 << "0-7 7/23/5/" << "7-15 1234/88/"
+                                                           << "15-24 6/77/999/";
+  QTest::newRow("in the first line") << 2 << "0-0 " << "0-7 7/23/5/" << "7-15 1234/88/";
+  QTest::newRow("in the last line") << 20 << "7-15 1234/88/" << "15-24 6/77/999/" << "24-24 ";
+}
+
+void ResultsBoxTest::ScreenReadersReadTheLinesOnScreen() {
+  QFETCH(int, offset);
+  QFETCH(QString, before);
+  QFETCH(QString, at);
+  QFETCH(QString, after);
+  ResultsBox box;
+  box.SetBlockLines(1);
+  FitWidthTo(box, QStringLiteral("7/23/5/12"));
+  box.WriteBytes("7/23/5/1234/88/6/77/999/");
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&box)->textInterface();
+  int start = -1;
+  int end = -1;
+  const auto read = [&](const QString& line) { return QStringLiteral("%1-%2 %3").arg(start).arg(end).arg(line); };
+  QCOMPARE(read(text->textBeforeOffset(offset, QAccessible::LineBoundary, &start, &end)), before);
+  QCOMPARE(read(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end)), at);
+  QCOMPARE(read(text->textAfterOffset(offset, QAccessible::LineBoundary, &start, &end)), after);
 }
 
 namespace {
