@@ -4,7 +4,7 @@
 //    100 KB of "n/" text, of Chinese text and of text with spaces, each beside the same
 //    operation on an empty box (medians, events handled and the window painted);
 //  - a 1,000-number draw into a box holding 90,000 bytes against the same draw into an
-//    empty box;
+//    empty box, also with the box's bytes not yet read since the box last changed;
 //  - with --soak ROUNDS, memory over rounds of a 3,000-number draw, 重新开始, undo and redo.
 //   results_box_measure [--soak ROUNDS] [Qt options, e.g. -platform xcb]
 #include <malloc.h>
@@ -204,9 +204,13 @@ void PrintDrawRatio(Bench& bench) {
   const std::string full = MakeText(Kind::Numbers, 90000);
   bench.SetCount(1000);
   const double empty = Measure([&] { bench.Fill(""); }, [&] { bench.Draw(); }, 5);
-  const double filled = Measure([&] { bench.Fill(full); }, [&] { bench.Draw(); }, 5);
+  // Grown by appends, as draws grow it: the box knows its bytes.
+  const double filled = Measure([&] { bench.Fill(""); bench.Fill(full); }, [&] { bench.Draw(); }, 5);
+  // Replaced whole, as after an edit of the user's: the draw reads the bytes afresh.
+  const double unread = Measure([&] { bench.Fill("1/"); bench.Fill(full); }, [&] { bench.Draw(); }, 5);
   std::printf("1,000-number draw, effect off: empty box %.2f ms, %zu-byte box %.2f ms, ratio %.2f\n", empty,
               full.size(), filled, filled / empty);
+  std::printf("  the same box with its bytes not read yet %.2f ms, ratio %.2f\n", unread, unread / empty);
   bench.SetCount(1);
 }
 

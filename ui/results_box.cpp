@@ -124,8 +124,6 @@ void ResultsBox::WriteBytes(std::string_view bytes) {
     InsertText(QString(), true);
   } else {
     InsertText(FromGb18030(bytes), true);
-    // Read back now, as an append keeps it up to date, rather than by the next draw.
-    bytes_ = ToGb18030(RecordText());
     document()->clearUndoRedoStacks();
     CompactIfWasteful();
   }
@@ -249,9 +247,7 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  const bool printable = !event->text().isEmpty() && event->text().front().isPrint();
-  if ((enter && !Fits(QStringLiteral("\n"))) || (printable && !Fits(event->text()))) {
+  if (!event->text().isEmpty() && event->text().front().isPrint() && !Fits(event->text())) {
     Beep();
     event->accept();
     return;

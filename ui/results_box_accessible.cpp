@@ -183,6 +183,13 @@ QAccessible::UpdateHandler previousHandler = nullptr;
 
 void TranslateForScreenReaders(QAccessibleEvent* event);
 
+// How many of the record's characters the count document positions from from held: soft
+// breaks do not count.
+int RecordLength(const SoftBreakMap& map, int from, qsizetype count) {
+  const auto length = static_cast<int>(count);
+  return length - map.CountIn(from, from + length);
+}
+
 void Forward(QAccessibleEvent* event) {
   if (previousHandler != nullptr) {
     previousHandler(event);
@@ -219,8 +226,7 @@ void TranslateForScreenReaders(QAccessibleEvent* event) {
     case QAccessible::TextRemoved: {
       const auto* change = static_cast<QAccessibleTextRemoveEvent*>(event);
       const int from = change->changePosition();
-      const int length = static_cast<int>(change->textRemoved().size());
-      const int removed = length - map.CountIn(from, from + length);
+      const int removed = RecordLength(map, from, change->textRemoved().size());
       if (removed == 0) return;
       QAccessibleTextRemoveEvent translated(box, map.ToRecord(from), QString(removed, u' '));
       Forward(&translated);
@@ -229,8 +235,7 @@ void TranslateForScreenReaders(QAccessibleEvent* event) {
     case QAccessible::TextUpdated: {
       const auto* change = static_cast<QAccessibleTextUpdateEvent*>(event);
       const int from = change->changePosition();
-      const int length = static_cast<int>(change->textRemoved().size());
-      const int removed = length - map.CountIn(from, from + length);
+      const int removed = RecordLength(map, from, change->textRemoved().size());
       const QString added = RecordText(document, from, from + static_cast<int>(change->textInserted().size()));
       if (removed == 0 && added.isEmpty()) return;
       QAccessibleTextUpdateEvent translated(box, map.ToRecord(from), QString(removed, u' '), added);

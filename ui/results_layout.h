@@ -26,14 +26,13 @@ class ResultsLayout : public QPlainTextDocumentLayout {
   QRectF blockBoundingRect(const QTextBlock& block) const override;
   // Lays block out from its text as it is now, also inside an edit block, where Qt holds
   // back the layout's own updates until the edit ends.
-  void LayOutNow(const QTextBlock& block) { LayOut(block); }
+  void LayOut(const QTextBlock& block);
   // Whether a line would start where after begins if it followed before in one paragraph,
   // both laid out.
   bool LineStartsBetween(const QTextBlock& before, const QTextBlock& after) const;
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
  private:
-  void LayOut(const QTextBlock& block);
   // The option every line is laid out with, and whether lines wrap.
   QTextOption LineOption(bool* wrap) const;
   qreal LineWidth() const;

@@ -18,7 +18,7 @@ constexpr int kSoftBreakProperty = QTextFormat::UserProperty + 0x7A;
 
 // Lays block out unless it already is, and is known to be up to date.
 void EnsureLaidOut(ResultsLayout& layout, const QTextBlock& block, bool current) {
-  if (!current || block.layout()->lineCount() == 0) layout.LayOutNow(block);
+  if (!current || block.layout()->lineCount() == 0) layout.LayOut(block);
 }
 
 }  // namespace
