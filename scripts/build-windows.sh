@@ -38,8 +38,10 @@ prepared=$(date +%s)
 
 say "tavrilo.exe and its tests"
 # Qt's own toolchain file adds its prefix to the cross-build's search roots and loads ours.
+# Tests and their discovery run under Wine through scripts/wine-start.sh.
 cmake -S "$root" -B "$build/tavrilo" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DTAVRILO_WINE="$root/scripts/wine-start.sh" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DGTest_DIR="$gtest/lib/cmake/GTest" -DTAVRILO_BUILD_TESTS=ON -DTAVRILO_BUILD_BENCH=OFF \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null

@@ -47,15 +47,16 @@ wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/d
 wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
   /d "$(winepath -w /usr/share/fonts/truetype/wqy)" /f >/dev/null 2>&1
 wineserver -w
-# Tests started side by side would each start a wineserver, and the loser of that race ends
-# at once with no output; one server, up before them and kept a few seconds after the last
-# test, serves them all.
-wineserver -p5
+# One server, started before the tests and kept until they are done, serves them all: tests
+# started side by side would otherwise race to start their own, and a server that shuts down
+# in a quiet moment would refuse a test that is just starting. The tests go through
+# scripts/wine-start.sh, which starts once more a program that Wine failed to start.
+wineserver -p
 ctest --test-dir "$bin" --output-on-failure --no-tests=error -j"$(nproc)"
-wineserver -w
 
 say "separate processes draw different numbers"
-python3 "$root/tests/engine/distinct_draws.py" "$bin/tests/engine/random_draw_probe.exe" wine
+python3 "$root/tests/engine/distinct_draws.py" "$bin/tests/engine/random_draw_probe.exe" "$root/scripts/wine-start.sh"
+wineserver -k
 wineserver -w
 
 say "downloads: zip and installer"

@@ -41,8 +41,9 @@ using namespace tavrilo::ui;
 
 namespace {
 
-// Timestamps of what the label shows are taken by a 1 ms poll, so each may lag by a few ms.
-constexpr qint64 kSampleSlack = 5;
+// The program times its pauses with a millisecond clock of its own; the test's clock may read
+// a millisecond or so apart at either end.
+constexpr qint64 kClockSlack = 5;
 
 // A QString of exactly these UTF-16 units, unpaired surrogates included.
 QString Units(std::u16string_view units) {
@@ -129,6 +130,32 @@ struct LabelSample {
   bool visible;
   QString text;
   QColor colour;
+};
+
+// When the label was first shown and first turned red, taken from the events Qt sends while
+// the program makes each change. A poll notices a change only when it next runs, which on a
+// loaded machine can be tens of milliseconds late and would shorten a measured pause.
+class LabelMoments : public QObject {
+ public:
+  LabelMoments(QLabel& label, const QElapsedTimer& clock) : label_(label), clock_(clock) {
+    label.installEventFilter(this);
+  }
+  qint64 shownAt = -1;
+  qint64 redAt = -1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && shownAt < 0) shownAt = clock_.elapsed();
+    if (event->type() == QEvent::PaletteChange && redAt < 0 &&
+        label_.palette().color(QPalette::WindowText) == QColor(Qt::red)) {
+      redAt = clock_.elapsed();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QLabel& label_;
+  const QElapsedTimer& clock_;
 };
 
 }  // namespace
@@ -449,6 +476,7 @@ void MainWindowTest::DrawWithEffectRollsShowsRedResultAndHides() {
   bool clickedAgain = false;
   bool restarted = false;
   QElapsedTimer clock;
+  const LabelMoments moments(*label, clock);
   QTimer poll;
   poll.setTimerType(Qt::PreciseTimer);
   poll.setInterval(1);
@@ -494,9 +522,15 @@ void MainWindowTest::DrawWithEffectRollsShowsRedResultAndHides() {
   QVERIFY(shown < firstRoll && firstRoll < result && result < samples.size());
   std::int64_t rollingMs = 0;
   for (int k = 1; k <= tavrilo::kRollCount; ++k) rollingMs += tavrilo::RollPauseMs(k);
-  QVERIFY(samples[firstRoll].at - samples[shown].at >= tavrilo::RollPauseMs(1) - kSampleSlack);
-  QVERIFY(samples[result].at - samples[shown].at >= rollingMs - kSampleSlack);
-  QVERIFY(end - samples[result].at >= tavrilo::kResultShowMs - kSampleSlack);
+  // Each pause is measured from an exact moment to an exact one, or to a poll that can only
+  // be late, so a slow machine never makes a pause look shorter than it was.
+  QVERIFY(moments.shownAt >= 0 && moments.redAt >= 0);
+  const qint64 firstPause = samples[firstRoll].at - moments.shownAt;
+  const qint64 untilResult = moments.redAt - moments.shownAt;
+  const qint64 resultShown = end - moments.redAt;
+  QVERIFY2(firstPause >= tavrilo::RollPauseMs(1) - kClockSlack, qPrintable(QString::number(firstPause)));
+  QVERIFY2(untilResult >= rollingMs - kClockSlack, qPrintable(QString::number(untilResult)));
+  QVERIFY2(resultShown >= tavrilo::kResultShowMs - kClockSlack, qPrintable(QString::number(resultShown)));
 
   // Rolling positions 1 ... 44 in black; the fifth is replaced by the result before it shows.
   const auto rolls = result - firstRoll;
