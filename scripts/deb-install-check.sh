@@ -16,6 +16,9 @@ security=${TAVRILO_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security
 if [[ ${1:-} == --inside-display ]]; then
   # Second stage, under xvfb-run on the host: the program in the chroot draws on this display.
   chroot_dir=$2
+  # The first synthetic key gives the core keyboard a new map; made now, it cannot race the
+  # window manager's key grabs, which it would otherwise take off and put back.
+  xdotool key shift
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   for _ in $(seq 100); do
@@ -92,7 +95,7 @@ chroot "$chroot_dir" dpkg-query -W -f='${db:Status-Abbrev}\n' fonts-wqy-microhei
   { echo "deb-install-check: no CJK font came with the package" >&2; exit 1; }
 installed=$(date +%s)
 
-xvfb-run --auto-servernum --server-args='-screen 0 1024x768x24 -ac -nolisten tcp' \
+xvfb-run --auto-servernum --server-args='-screen 0 1024x768x24 -ac -nolisten tcp -noreset' \
   bash "$self" --inside-display "$chroot_dir"
 finished=$(date +%s)
 

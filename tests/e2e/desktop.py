@@ -165,9 +165,12 @@ class Desktop:
 
     def _start(self):
         read_end, write_end = os.pipe()
+        # -noreset: otherwise the server starts afresh whenever its last client leaves, refusing
+        # connections for a moment (openbox, starting just then, would fail) and undoing the
+        # keyboard map set below.
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-fbdir", self.home,
-             "-screen", "0", f"{self.screen_size[0]}x{self.screen_size[1]}x24"],
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+             "-fbdir", self.home, "-screen", "0", f"{self.screen_size[0]}x{self.screen_size[1]}x24"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             env=self.env)
         self._processes.append(xvfb)
@@ -185,12 +188,29 @@ class Desktop:
         os.close(read_end)
         self.env["DISPLAY"] = ":" + number.decode().strip()
         self._screen_file = os.path.join(self.home, "Xvfb_screen0")
-        wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+        # The server gives its core keyboard the synthetic keyboard's map at the first synthetic
+        # key. A window manager already running then takes its key grabs off and puts them back,
+        # and a shortcut pressed meanwhile reaches the program instead. One key now, before the
+        # window manager starts, makes that change while nobody holds a grab.
+        self.x("xdotool", "key", "shift")
+        wm_log = os.path.join(self.home, "openbox.log")
+        with open(wm_log, "wb") as log:
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                  stdout=subprocess.DEVNULL, stderr=log)
         self._processes.append(wm)
-        wait_until(lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                                 check=False),
-                   10, interval=0.05, what="the window manager")
+        try:
+            wait_until(lambda: wm.poll() is not None or "window id" in self.x(
+                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+                       20, interval=0.05, what="the window manager")
+        except DesktopError as e:
+            raise DesktopError(f"{e}: {self._tail(wm_log)}") from None
+        if wm.poll() is not None:
+            raise DesktopError(f"openbox ended with status {wm.returncode}: {self._tail(wm_log)}")
+
+    @staticmethod
+    def _tail(path):
+        with open(path, "rb") as log:
+            return log.read()[-2000:].decode(errors="replace").strip() or "(no output)"
 
     def close(self):
         for process in reversed(self._helpers + self._processes):
