@@ -16,15 +16,8 @@ security=${TAVRILO_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security
 if [[ ${1:-} == --inside-display ]]; then
   # Second stage, under xvfb-run on the host: the program in the chroot draws on this display.
   chroot_dir=$2
-  # The first synthetic key gives the core keyboard a new map; made now, it cannot race the
-  # window manager's key grabs, which it would otherwise take off and put back.
-  xdotool key shift
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
+  start_window_manager
+  wm=$wm_pid
   mkdir -p -m 700 "$chroot_dir/run/user/0"
   chroot "$chroot_dir" env -i DISPLAY="$DISPLAY" HOME=/root LANG=C.UTF-8 PATH=/usr/bin:/bin \
     XDG_RUNTIME_DIR=/run/user/0 tavrilo &

@@ -18,10 +18,15 @@ wine_prefix_init() {
   wine_set_windows_version win10
 }
 
+# wine_start PROGRAM [ARGS...]: wine PROGRAM ARGS, started once more if Wine failed to start it
+# (scripts/wine-start.sh).
+wine_start() {
+  "$(dirname "${BASH_SOURCE[0]}")/wine-start.sh" "$@"
+}
 # wine_set_windows_version VERSION: the Windows version the current prefix reports to programs
 # (win7, win81, win10, ...; Wine's names).
 wine_set_windows_version() {
-  wine reg add 'HKCU\Software\Wine' /v Version /d "$1" /f >/dev/null 2>&1
+  wine_start reg add 'HKCU\Software\Wine' /v Version /d "$1" /f >/dev/null 2>&1
   wineserver -w
 }
 

@@ -6,10 +6,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/deb-lib.sh"
+source "$here/../../scripts/lib.sh"
 
 if [[ ${1:-} != --inside-display ]]; then
   deb=$(find_deb "$1")
-  exec xvfb-run --auto-servernum --server-args='-screen 0 1024x768x24 -nolisten tcp' \
+  exec xvfb-run --auto-servernum --server-args='-screen 0 1024x768x24 -nolisten tcp -noreset' \
     bash "$(realpath "${BASH_SOURCE[0]}")" --inside-display "$deb"
 fi
 deb=$2
@@ -26,12 +27,8 @@ dpkg-deb -x "$deb" "$tmp"
 mkdir -m 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime
 
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_window_manager
+pids+=("$wm_pid")
 
 "$tmp/usr/bin/tavrilo" &
 app=$!

@@ -24,6 +24,9 @@ PREFIX = os.environ.get("TAVRILO_WINE_PREFIX", "")
 ARTIFACTS = os.environ.get("TAVRILO_ARTIFACTS", "")
 
 INSTALLED = os.path.join("drive_c", "Program Files", "Tavrilo", "tavrilo.exe")
+# Starts wine once more when Wine failed to start the program.
+WINE_START = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                           "scripts", "wine-start.sh"))
 WINE_CAPTION = 23  # the caption height Wine 8 gives a fixed-frame window at 96 DPI
 WINE_START_SECONDS = 60  # a first start of a copied prefix may take a while on a busy machine
 
@@ -40,7 +43,7 @@ class WineDesktop(Desktop):
 
     def wine(self, *args, timeout=120):
         """Runs a Windows program to its end without a window and returns its exit code."""
-        return subprocess.run(["wine", *args], env=self.env, stdin=subprocess.DEVNULL,
+        return subprocess.run([WINE_START, *args], env=self.env, stdin=subprocess.DEVNULL,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               timeout=timeout).returncode
 
@@ -77,7 +80,7 @@ class WindowsProgramTest(unittest.TestCase):
         self.addCleanup(self.desktop.close)
 
     def start(self, exe):
-        app = self.desktop.launch("wine", exe)
+        app = self.desktop.launch(WINE_START, exe)
         window = wait_until(lambda: tavrilo_window(self.desktop), WINE_START_SECONDS,
                             interval=0.2, what="the Tavrilo window")
         # Wine maps the window first and lets the window manager frame it a moment later,

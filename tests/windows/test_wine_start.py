@@ -19,6 +19,7 @@ ENDINGS = {
     "fails a test": ("[  FAILED  ] 1 test.\n", "", 1, False),
     "crashes": ("", "wine: Unhandled page fault on read access to 0000000000000000\n", 5, False),
     "fails into its file": ("", "", 1, True),
+    "refuses silently": ("", "", 2, False),
 }
 
 FAKE_WINE = """#!/usr/bin/env bash
@@ -47,6 +48,8 @@ class WineStartTest(unittest.TestCase):
          True, 1, 1, ""),
         ("with an output file, a start that never ran is made once more", ["never started", "passes"],
          True, 0, 2, "[  PASSED  ] 1 test.\n"),
+        ("a program's own silent exit status is not run again", ["refuses silently", "passes"],
+         False, 2, 1, ""),
         ("a success runs once", ["passes", "passes"], False, 0, 1, "[  PASSED  ] 1 test.\n"),
     ]
 

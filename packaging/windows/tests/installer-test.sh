@@ -112,11 +112,17 @@ shortcut=$prefix/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Tavr
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrilo'
 files=(LICENSE.txt Qt-LGPL-3.0.txt tavrilo.exe uninstall.exe)
 
+# wine_quietly PROGRAM ARGS...: wine_start without the program's standard error, but with the
+# line that says Wine had to start it once more.
+wine_quietly() {
+  wine_start "$@" 2> >(grep '^wine-start:' >&2 || true)
+}
+
 # run_wine PROGRAM ARGS...: runs a Windows program and waits for every process it started
 # (the uninstaller finishes in a copy of itself); prints the first process's exit code.
 run_wine() {
   local rc=0
-  wine "$@" >/dev/null 2>&1 || rc=$?
+  wine_quietly "$@" >/dev/null || rc=$?
   wineserver -w
   echo "$rc"
 }
@@ -125,7 +131,7 @@ run_wine() {
 # start instead of one per value.
 uninstall_values=
 read_uninstall_key() {
-  uninstall_values=$(wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r') || uninstall_values=
+  uninstall_values=$(wine_quietly reg query "$key" /reg:64 | tr -d '\r') || uninstall_values=
 }
 
 # reg_value NAME: the data of value NAME in what read_uninstall_key loaded; fails when it is missing.
@@ -136,14 +142,14 @@ reg_value() {
 
 # tavrilo_entries: the uninstall entries whose DisplayName is Tavrilo, one key a line.
 tavrilo_entries() {
-  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 2>/dev/null | tr -d '\r' |
+  wine_quietly reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 | tr -d '\r' |
     awk '/^HKEY/ { k = $0 } $1 == "DisplayName" && $2 == "REG_SZ" { sub(/^ *[^ ]+ +[^ ]+ +/, ""); if ($0 == "Tavrilo") print k }'
   return 0
 }
 
 # remove_leftovers: a run that failed half-way must not decide the next one.
 remove_leftovers() {
-  wine reg delete "$key" /f /reg:64 >/dev/null 2>&1 || true
+  wine_quietly reg delete "$key" /f /reg:64 >/dev/null || true
   wineserver -w
   rm -rf "$install_dir" "$prefix/drive_c/Tavrilo" "$shortcut"
 }
@@ -212,11 +218,11 @@ uninstall_quietly() {
 remove_leftovers
 
 for old_windows in win7 win81; do
-  check "on $old_windows the silent install refuses with a non-zero exit code and installs nothing"
+  check "on $old_windows the silent install refuses with exit code 2 and installs nothing"
   wine_set_windows_version "$old_windows"
   rc=$(run_wine "$setup" /S)
   wine_set_windows_version win10
-  [[ $rc != 0 ]] || fail "on $old_windows the installer exited 0"
+  [[ $rc == 2 ]] || fail "on $old_windows the installer exited with $rc, not 2"
   expect_nothing_installed "after the refused install on $old_windows"
 done
 
