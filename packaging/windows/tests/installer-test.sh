@@ -113,9 +113,15 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrilo'
 files=(LICENSE.txt Qt-LGPL-3.0.txt tavrilo.exe uninstall.exe)
 
 # wine_quietly PROGRAM ARGS...: wine_start without the program's standard error, but with the
-# line that says Wine had to start it once more.
+# line that says Wine had to start it once more. The errors go through a file: a pipe would be
+# held open by the wineserver, which lingers for seconds after the program ends.
 wine_quietly() {
-  wine_start "$@" 2> >(grep '^wine-start:' >&2 || true)
+  local errors status=0
+  errors=$(mktemp)
+  wine_start "$@" 2>"$errors" || status=$?
+  grep '^wine-start:' "$errors" >&2 || true
+  rm -f "$errors"
+  return "$status"
 }
 
 # run_wine PROGRAM ARGS...: runs a Windows program and waits for every process it started
