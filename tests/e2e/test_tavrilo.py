@@ -93,10 +93,9 @@ class DesktopTestCase(unittest.TestCase):
 
 
 class TavriloTest(DesktopTestCase):
-    def test_window_shows_within_a_second_centred_fixed_and_without_maximise(self):
-        app = self.desktop.launch(BINARY)
-        window = app.wait_window(timeout=10)
-        self.assertLess(time.monotonic() - app.started, 1.0)
+    def test_window_shows_centred_fixed_and_without_maximise(self):
+        # How fast it shows is measured by scripts/measure-cost.sh, not asserted here.
+        _, window = self.start()
         self.assert_shown_as_designed(window)
 
         d = self.desktop
