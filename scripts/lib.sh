@@ -44,19 +44,8 @@ use_compiler_cache() {
 
 # start_window_manager: starts openbox on $DISPLAY, a Xvfb run with -noreset (without it the
 # server starts afresh whenever its last client leaves, refusing connections meanwhile), and
-# waits until openbox manages windows; its process id is left in wm_pid.
+# returns once openbox has framed a window; its process id is left in wm_pid. The Python test
+# desktops start it the same way, through the same helper.
 start_window_manager() {
-  # The first synthetic key gives the server's core keyboard a new map, and openbox takes its
-  # key grabs off and puts them back when the map changes: an Alt+F4 pressed meanwhile reaches
-  # the program instead. Pressed now, before openbox starts, that key changes nothing later.
-  xdotool key shift
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  local _
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  echo "${0##*/}: the window manager did not start" >&2
-  return 1
+  wm_pid=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/window_manager.py")
 }

@@ -1,8 +1,8 @@
 """A private X desktop for driving Tavrilo as a person would.
 
-Desktop starts Xvfb on a free display (-displayfd) with the openbox window manager and
-removes everything again on exit, so several desktops can run side by side. Every wait
-has a deadline; nothing here can hang a test run.
+Desktop starts Xvfb on a free display (-displayfd) with the openbox window manager, ready to
+frame windows, and removes everything again on exit, so several desktops can run side by
+side. Every wait has a deadline; nothing here can hang a test run.
 """
 
 import os
@@ -14,6 +14,8 @@ import subprocess
 import tempfile
 import time
 import zlib
+
+import window_manager
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 TOOL_TIMEOUT = 10  # seconds for any one X tool call
@@ -188,29 +190,11 @@ class Desktop:
         os.close(read_end)
         self.env["DISPLAY"] = ":" + number.decode().strip()
         self._screen_file = os.path.join(self.home, "Xvfb_screen0")
-        # The server gives its core keyboard the synthetic keyboard's map at the first synthetic
-        # key. A window manager already running then takes its key grabs off and puts them back,
-        # and a shortcut pressed meanwhile reaches the program instead. One key now, before the
-        # window manager starts, makes that change while nobody holds a grab.
-        self.x("xdotool", "key", "shift")
         wm_log = os.path.join(self.home, "openbox.log")
-        with open(wm_log, "wb") as log:
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                  stdout=subprocess.DEVNULL, stderr=log)
-        self._processes.append(wm)
         try:
-            wait_until(lambda: wm.poll() is not None or "window id" in self.x(
-                "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
-                       20, interval=0.05, what="the window manager")
-        except DesktopError as e:
-            raise DesktopError(f"{e}: {self._tail(wm_log)}") from None
-        if wm.poll() is not None:
-            raise DesktopError(f"openbox ended with status {wm.returncode}: {self._tail(wm_log)}")
-
-    @staticmethod
-    def _tail(path):
-        with open(path, "rb") as log:
-            return log.read()[-2000:].decode(errors="replace").strip() or "(no output)"
+            self._processes.append(window_manager.start(self.env, wm_log))
+        except window_manager.WindowManagerError as e:
+            raise DesktopError(str(e)) from None
 
     def close(self):
         for process in reversed(self._helpers + self._processes):

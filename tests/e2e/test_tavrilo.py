@@ -45,8 +45,13 @@ class DesktopTestCase(unittest.TestCase):
         self.addCleanup(self.desktop.close)
 
     def start(self, *args):
+        """Starts the program and returns once its window has taken its final size. The program
+        learns openbox's frame only once the window shows, and then sizes the window to fit its
+        outer size; a click aimed at the frame before that can miss the close box."""
         app = self.desktop.launch(BINARY, *args)
         window = app.wait_window(timeout=10)
+        wait_until(lambda: outer_rect(self.desktop, window)[2:] == (OUTER_WIDTH, OUTER_HEIGHT), 10,
+                   what="the window to take its size")
         return app, window
 
     def strip(self, window, rect):
