@@ -50,7 +50,8 @@ built=$(date +%s)
 
 say "downloads"
 version=$(sed -nE 's/^project\(Tavrilo VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")
-bash "$root/packaging/windows/make-downloads.sh" "$build/tavrilo/app/tavrilo.exe" "$version" \
+bash "$root/packaging/windows/make-downloads.sh" "$build/tavrilo/app/tavrilo.exe" \
+  "$build/tavrilo/app/tavrilo.ico" "$version" \
   "$build/downloads" "$qt/LICENSES/LGPL-3.0-only.txt"
 finished=$(date +%s)
 say "done: Qt and GoogleTest $((prepared - started)) s, program and tests $((built - prepared)) s," \

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Makes what a Windows user downloads, from a cross-built tavrilo.exe:
-#   make-downloads.sh EXE VERSION OUTDIR [QT_LICENCE_FILE]
+#   make-downloads.sh EXE ICON VERSION OUTDIR [QT_LICENCE_FILE]
 # writes into OUTDIR (created if needed; earlier downloads of any version there are replaced)
 #   Tavrilo-VERSION-windows-x64.zip   tavrilo.exe, LICENSE.txt, Qt-LGPL-3.0.txt, 说明.txt
 #   Tavrilo-VERSION-setup.exe         NSIS installer (64-bit, Simplified Chinese)
 #   SHA256SUMS                        sha256sum lines for both
 # EXE must be a 64-bit Windows GUI program; a stripped copy is packed, EXE is left as it is.
+# ICON is the program's own .ico (the build makes it beside EXE), which the installer shows too.
 # VERSION is 1 to 4 dot-separated numbers. QT_LICENCE_FILE is the LGPL-3.0 text of the Qt that
 # EXE links (the cross-built Qt's LICENSES/LGPL-3.0-only.txt); Debian's copy is the default.
 # The texts beside the program get Windows line ends; 说明.txt is UTF-8 with a byte-order mark.
@@ -19,9 +20,10 @@ source "$root/scripts/lib.sh"
 say() { echo "make-downloads: $*"; }
 fail() { echo "make-downloads: $*" >&2; exit 1; }
 
-(($# == 3 || $# == 4)) || fail "usage: make-downloads.sh EXE VERSION OUTDIR [QT_LICENCE_FILE]"
-exe=$1 version=$2 outdir=$3 qt_licence=${4:-/usr/share/common-licenses/LGPL-3}
+(($# == 4 || $# == 5)) || fail "usage: make-downloads.sh EXE ICON VERSION OUTDIR [QT_LICENCE_FILE]"
+exe=$1 icon=$2 version=$3 outdir=$4 qt_licence=${5:-/usr/share/common-licenses/LGPL-3}
 [[ -f $exe ]] || fail "no program at $exe"
+[[ -f $icon && $(head -c 4 "$icon" | od -An -tx1 | tr -d ' ') == 00000100 ]] || fail "$icon is not an .ico file"
 [[ $version =~ ^[0-9]+(\.[0-9]+){0,3}$ ]] || fail "version '$version' is not 1 to 4 dot-separated numbers"
 [[ -f $qt_licence ]] || fail "no Qt licence text at $qt_licence"
 if ! grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$qt_licence" || ! grep -q 'Version 3' "$qt_licence"; then
@@ -58,9 +60,6 @@ crlf "$root/LICENSE" >"$stage/files/LICENSE.txt"
 crlf "$qt_licence" >"$stage/files/Qt-LGPL-3.0.txt"
 { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" "$here/说明.txt" | crlf /dev/stdin; } >"$stage/files/说明.txt"
 
-say "making the installer's icon from the program's PNG icons"
-python3 "$here/make-ico.py" "$stage/tavrilo.ico" "$root"/packaging/icons/tavrilo-{48,64,128,256}.png
-
 rm -f "$outdir"/Tavrilo-*-windows-x64.zip "$outdir"/Tavrilo-*-setup.exe "$outdir/SHA256SUMS"
 
 say "packing $zip_name"
@@ -83,7 +82,7 @@ say "building $setup_name with makensis"
 # makensis crashes in a non-UTF-8 locale (LC_ALL=C): give it one.
 LC_ALL=C.UTF-8 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$version4" \
   -DEXE="$stage/files/tavrilo.exe" -DLICENSE="$stage/files/LICENSE.txt" \
-  -DQT_LICENSE="$stage/files/Qt-LGPL-3.0.txt" -DICON="$stage/tavrilo.ico" \
+  -DQT_LICENSE="$stage/files/Qt-LGPL-3.0.txt" -DICON="$icon" \
   -DOUTFILE="$outdir/$setup_name" "${TAVRILO_NSIS_SCRIPT:-$here/tavrilo.nsi}"
 x86_64-w64-mingw32-objdump -f "$outdir/$setup_name" | grep -q 'file format pei-x86-64' ||
   fail "$setup_name is not a 64-bit Windows program"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Windows downloads that make-downloads.sh wrote, the installer by running it under Wine:
-#   installer-test.sh DOWNLOADS_DIR VERSION [EXE]
-# EXE, when given, is the program the downloads were made from: they must hold it (stripped).
+#   installer-test.sh DOWNLOADS_DIR VERSION EXE
+# EXE is the program the downloads were made from: they must hold it (stripped). Its icon,
+# tavrilo.ico beside it, goes into the older release that the upgrade is tried from.
 # The zip and its texts, then, in a Wine prefix of its own (kept in the cache folder;
 # TAVRILO_INSTALLER_TEST_PREFIX overrides it): refusal on Windows 7 and 8.1, silent install,
 # silent uninstall, install over an older version, install into another folder.
@@ -15,8 +16,8 @@ source "$root/scripts/wine-lib.sh"
 fail() { echo "installer-test: FAIL: $*" >&2; exit 1; }
 check() { echo "installer-test: $*"; }
 
-(($# == 2 || $# == 3)) || fail "usage: installer-test.sh DOWNLOADS_DIR VERSION [EXE]"
-downloads=$(cd "$1" && pwd) version=$2 exe=${3:-}
+(($# == 3)) || fail "usage: installer-test.sh DOWNLOADS_DIR VERSION EXE"
+downloads=$(cd "$1" && pwd) version=$2 exe=$3
 zip=$downloads/Tavrilo-$version-windows-x64.zip
 setup=$downloads/Tavrilo-$version-setup.exe
 [[ -f $zip && -f $setup && -f $downloads/SHA256SUMS ]] || fail "$downloads lacks the zip, the installer or SHA256SUMS"
@@ -76,13 +77,11 @@ check "tavrilo.exe is a 64-bit GUI program"
 headers=$(x86_64-w64-mingw32-objdump -p "$work/zip/tavrilo.exe")
 grep -q '^Magic.*(PE32+)' <<<"$headers" || fail "tavrilo.exe is not a 64-bit Windows program"
 grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "tavrilo.exe is not a GUI program"
-if [[ -n $exe ]]; then
-  check "the zip's tavrilo.exe is $exe, stripped"
-  # Stripping again with a fixed time stamp makes both sides byte-comparable.
-  SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip --strip-unneeded -o "$work/given.exe" "$exe"
-  SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip --strip-unneeded -o "$work/zipped.exe" "$work/zip/tavrilo.exe"
-  cmp -s "$work/given.exe" "$work/zipped.exe" || fail "the zip's tavrilo.exe is not made from $exe"
-fi
+check "the zip's tavrilo.exe is $exe, stripped"
+# Stripping again with a fixed time stamp makes both sides byte-comparable.
+SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip --strip-unneeded -o "$work/given.exe" "$exe"
+SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip --strip-unneeded -o "$work/zipped.exe" "$work/zip/tavrilo.exe"
+cmp -s "$work/given.exe" "$work/zipped.exe" || fail "the zip's tavrilo.exe is not made from $exe"
 check "the installer is a 64-bit Windows program (a 32-bit one would do nothing under Debian's Wine yet exit 0)"
 x86_64-w64-mingw32-objdump -f "$setup" | grep -q 'file format pei-x86-64' || fail "${setup##*/} is not a 64-bit Windows program"
 
@@ -250,7 +249,8 @@ sed -e 's|^\( *\)File "/oname=Qt-LGPL-3.0.txt" "${QT_LICENSE}"$|&\n\1File "/onam
     "$root/packaging/windows/tavrilo.nsi" >"$work/old/tavrilo.nsi"
 [[ $(grep -c 'old-release-notes' "$work/old/tavrilo.nsi") == 2 ]] || fail "could not derive the older release's installer script"
 TAVRILO_NSIS_SCRIPT=$work/old/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
-  "$work/zip/tavrilo.exe" "$old_version" "$work/old/downloads" "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
+  "$work/zip/tavrilo.exe" "$(dirname "$exe")/tavrilo.ico" "$old_version" "$work/old/downloads" \
+  "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
 rc=$(run_wine "$work/old/downloads/Tavrilo-$old_version-setup.exe" /S)
 read_uninstall_key
 [[ $rc == 0 && -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" ]] ||
