@@ -112,8 +112,12 @@ class AccessibilityTest(base.DesktopTestCase):
                 time.sleep(0.5)  # anything said right after the result
                 after_press = reader.spoken()[pressed:]
 
-                record = self.record(window)
-                d.key("ctrl+End")  # leaves no selection behind for the next draw to change
+                # Read off the accessibility bus: selecting and copying the box's text would give
+                # Orca words of its own to say, late on a loaded machine.
+                items = drawn_before.count("/") + int(count)
+                record = wait_until(lambda: (lambda text: text if text.count("/") == items else None)(
+                    self.control(app, "text", "结果")["text"]), 10, interval=0.2,
+                    what=f"{items} numbers in the box")
                 self.assertTrue(record.startswith(drawn_before), (record, drawn_before))
                 appended = record[len(drawn_before):].rstrip("/").split("/")
                 drawn_before = record
