@@ -15,7 +15,7 @@ namespace tavrilo {
 using DrawRecord = std::string;
 
 // The most bytes the record may hold: a full results box still lays out and scrolls
-// without a visible stall. A batch whose next number might not fit ends as it ends when
+// without a visible stall. A draw whose next number might not fit ends as it ends when
 // nothing is left to draw.
 inline constexpr std::size_t kRecordLimitBytes = 100000;
 

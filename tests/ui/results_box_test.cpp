@@ -21,8 +21,7 @@
 
 // moc cannot read the controls' non-ASCII names, and needs none of them.
 #ifndef Q_MOC_RUN
-#include "engine/control_id.h"
-#include "ui/live_draw_view.h"
+#include "ui/form.h"
 #endif
 #include "ui/gb18030.h"
 #include "ui/main_window.h"
@@ -293,11 +292,10 @@ void ResultsBoxTest::RestartIsUndoableUntilNextDraw() {
     }
   };
   box->SetBlockLines(1);
-  LiveDrawView view(*window);
   QString text = QStringLiteral("7/23/\n抽号😀/5/");
   for (int i = 0; i < 60; ++i) text += QStringLiteral("%1/").arg(i * 7);
   const std::string record = ToGb18030(text);
-  view.WriteText(ControlId::编辑框3, record);
+  box->WriteBytes(record);
   QVERIFY(box->document()->blockCount() > 3);  // the soft breaks come back too
   QVERIFY(!box->document()->isUndoAvailable());
 
