@@ -97,6 +97,7 @@ const std::string& ResultsBox::Bytes() const {
 }
 
 void ResultsBox::WriteBytes(std::string_view bytes) {
+  ReshapeBeforeWrite();
   const std::string& current = Bytes();
   if (bytes.starts_with(current)) {
     AppendBytes(bytes.substr(current.size()));
@@ -119,6 +120,7 @@ void ResultsBox::WriteBytes(std::string_view bytes) {
 
 void ResultsBox::AppendBytes(std::string_view bytes) {
   if (bytes.empty()) return;
+  ReshapeBeforeWrite();
   const QString text = FromGb18030(bytes);
   // Bytes already read grow by the new ones, unless the insertion changes how the text reads
   // back: a "\r" becomes a line break in the document, and a high surrogate left unpaired at
@@ -200,6 +202,12 @@ void ResultsBox::ReshapeAfterEdit() {
   programEdit_ = true;
   ReshapeBlocks(Layout(), from, to, blockLines_, true);
   programEdit_ = false;
+}
+
+void ResultsBox::ReshapeBeforeWrite() {
+  // A draw's step can follow a keystroke before the reshape it queued has run; the write
+  // would drop the edited range, and its blocks would keep breaks where no line starts.
+  if (reshapeQueued_) ReshapeAfterEdit();
 }
 
 bool ResultsBox::Fits(const QString& text, std::size_t freed) const {

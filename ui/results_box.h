@@ -84,6 +84,8 @@ class ResultsBox : public QPlainTextEdit {
   // Reshapes the blocks that the user's last edit touched, as part of that same edit, so
   // that undo and redo go back to blocks that were whole.
   void ReshapeAfterEdit();
+  // Runs a reshape that the user's last edit queued, before a program write lands.
+  void ReshapeBeforeWrite();
 
   mutable std::optional<std::string> bytes_;  // cleared whenever the document changes
   std::size_t maxBytes_;

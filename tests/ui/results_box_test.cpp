@@ -89,6 +89,8 @@ class ResultsBoxTest : public QObject {
   void RestartIsUndoableUntilNextDraw();
   void EditsWhereLinesMeetChangeTheRecordAlone_data();
   void EditsWhereLinesMeetChangeTheRecordAlone();
+  void WriteRightAfterAnEditKeepsLinesWhole_data();
+  void WriteRightAfterAnEditKeepsLinesWhole();
   void TypingInsideALineIsOneUndoStep();
   void TripleClickSelectsTheWholeParagraph();
   void ScreenReadersReadTheLinesOnScreen_data();
@@ -384,6 +386,47 @@ void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone() {
   while (box.document()->isUndoAvailable()) box.undo();
   QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/"));
   QCOMPARE(Lines(box), linesBefore);
+}
+
+void ResultsBoxTest::WriteRightAfterAnEditKeepsLinesWhole_data() {
+  QTest::addColumn<bool>("restart");  // 重新开始 and its undo, or a draw's append
+  QTest::addColumn<QString>("after");
+  QTest::newRow("a draw appends") << false << "7/23/51234/88/9/";
+  QTest::newRow("a restart is taken back") << true << "7/23/51234/88/";
+}
+
+// A draw's step or a restart can come right after a keystroke, before the box has reshaped
+// the blocks the keystroke changed; the lines still fall as in a box that lays the record out
+// afresh, with no break inside a number.
+void ResultsBoxTest::WriteRightAfterAnEditKeepsLinesWhole() {
+  QFETCH(bool, restart);
+  QFETCH(QString, after);
+  const QString width = QStringLiteral("7/23/5/12");
+  ResultsBox box;
+  box.SetBlockLines(1);
+  FitWidthTo(box, width);
+  box.WriteBytes("7/23/5/1234/88/");
+  box.setFocus();
+  box.moveCursor(QTextCursor::Start);
+  QTest::keyClick(&box, Qt::Key_End);
+  QTest::keyClick(&box, Qt::Key_Down);
+  QTest::keyClick(&box, Qt::Key_Home);
+  QTest::keyClick(&box, Qt::Key_Backspace);  // "5" and "1234" become one number across two lines
+
+  if (restart) {
+    box.WriteBytes({});
+    box.undo();
+  } else {
+    box.AppendBytes("9/");
+  }
+  QCoreApplication::sendPostedEvents();
+
+  QCOMPARE(box.Bytes(), ToGb18030(after));
+  ResultsBox fresh;
+  fresh.SetBlockLines(1000);
+  FitWidthTo(fresh, width);
+  fresh.WriteBytes(ToGb18030(after));
+  QCOMPARE(Lines(box), Lines(fresh));
 }
 
 // Blocks are reshaped only where lines start or end differently, so typing elsewhere leaves
