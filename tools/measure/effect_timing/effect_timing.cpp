@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,34 +37,43 @@ struct StepMoment {
 };
 
 // Notes the moment of every step the window's step timer runs, and calls ended once a step
-// has ended the draw.
+// has ended the draw. A timer event runs a step when the draw's due moment has moved on, or
+// the draw has ended, by the time the event has been handled.
 class StepWatch final : public QObject {
  public:
   StepWatch(const tavrilo::ui::MainWindow& window, std::function<void()> ended)
       : window_(window), ended_(std::move(ended)) {}
   std::vector<StepMoment> steps;
-  int earlyEvents = 0;  // timer events before the step was due, which run no step
+  int earlyEvents = 0;  // timer events that came before the step was due, and ran none
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Timer && window_.Draw().Running()) {
-      const Clock::time_point now = Clock::now();
-      if (now >= window_.Draw().Due()) {
-        steps.push_back({now, window_.Draw().Due()});
-        // Looked at once the step has run.
-        QTimer::singleShot(0, this, [this] {
-          if (!window_.Draw().Running()) ended_();
-        });
-      } else {
-        ++earlyEvents;
-      }
+      Settle();
+      pending_ = StepMoment{Clock::now(), window_.Draw().Due()};
+      // Runs once the event has been handled.
+      QTimer::singleShot(0, this, [this] {
+        Settle();
+        if (!window_.Draw().Running()) ended_();
+      });
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  void Settle() {
+    if (!pending_) return;
+    if (!window_.Draw().Running() || window_.Draw().Due() != pending_->due) {
+      steps.push_back(*pending_);
+    } else {
+      ++earlyEvents;
+    }
+    pending_.reset();
+  }
+
   const tavrilo::ui::MainWindow& window_;
   std::function<void()> ended_;
+  std::optional<StepMoment> pending_;
 };
 
 void PrintSpread(const char* what, const std::vector<double>& values) {
@@ -119,6 +129,6 @@ int main(int argc, char** argv) {
   PrintSpread("pause overrun ms", overruns);
   std::printf("effect: %.1f ms wall for %.0f ms of pauses (%.3f ms behind), %.1f ms CPU, %.2f%% of one core\n",
               wallMs, plannedMs, wallMs - plannedMs, cpuMs, 100.0 * cpuMs / wallMs);
-  std::printf("timer events before a step was due: %d\n", watch.earlyEvents);
+  std::printf("timer events that came before a step was due: %d\n", watch.earlyEvents);
   return 0;
 }
