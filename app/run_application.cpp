@@ -121,8 +121,7 @@ int RunEventLoop() {
 int RunApplication(const WindowFactory& buildWindow) {
   [[maybe_unused]] const auto app = InitRuntime();
   const auto window = OpenStartWindow(buildWindow);
-  RunEventLoop();
-  return 0;
+  return RunEventLoop();
 }
 
 }  // namespace tavrilo

@@ -12,8 +12,8 @@ namespace tavrilo {
 using WindowFactory = std::function<std::unique_ptr<ui::MainWindow>()>;
 
 // The whole life of the program: InitRuntime, OpenStartWindow, RunEventLoop, in that
-// order. Returns 0 once the window has been closed; a fatal error ends the process
-// instead (ReportFatalError).
+// order. Returns the event loop's code, which is 0 once the window has been closed; a
+// fatal error ends the process instead (ReportFatalError).
 int RunApplication(const WindowFactory& buildWindow = &ui::BuildMainWindow);
 
 // Readies the toolkit and returns its application object, built without any command-line

@@ -7,7 +7,6 @@
 
 #include "tests/support/reference.h"
 #include "engine/candidate_pool.h"
-#include "engine/draw_batch.h"
 #include "engine/draw_record.h"
 #include "engine/random.h"
 #include "tests/support/control_model.h"
@@ -53,19 +52,21 @@ void BM_ReferencePoolRange100kRecord1k(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferencePoolRange100kRecord1k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A batch with the effect off against the in-memory window, with the record's limit lifted
+// A draw with the effect off against the in-memory window, with the record's limit lifted
 // so that every requested number is drawn. Argument: numbers; second: repeats forbidden.
 void BM_QuietBatch(benchmark::State& state) {
+  using Field = testing::ControlModel::Field;
+  using Box = testing::ControlModel::Box;
   const auto numbers = std::to_string(state.range(0));
   for ([[maybe_unused]] auto _ : state) {
-    testing::ControlModel model;
-    model.Type(ControlId::编辑框1, "1");
-    model.Type(ControlId::编辑框2, "2000000000");
-    model.Type(ControlId::编辑框5, numbers);
-    model.SetChecked(ControlId::选择框1, state.range(1) != 0);
-    model.SetChecked(ControlId::选择框2, false);
-    HandleDrawClick(model, std::numeric_limits<std::size_t>::max());
-    benchmark::DoNotOptimize(model.Text(ControlId::编辑框3).size());
+    testing::ControlModel model(std::numeric_limits<std::size_t>::max());
+    model.Type(Field::Start, "1");
+    model.Type(Field::End, "2000000000");
+    model.Type(Field::Count, numbers);
+    model.SetChecked(Box::NoRepeat, state.range(1) != 0);
+    model.SetChecked(Box::Effect, false);
+    model.ClickDraw();
+    benchmark::DoNotOptimize(model.Text(Field::Record).size());
   }
   state.SetComplexityN(state.range(0));
 }
@@ -76,13 +77,15 @@ BENCHMARK(BM_QuietBatch)
 
 // The largest count the field takes, repeats allowed, effect off, with the program's own limit.
 void BM_LargestCountWithRecordLimit(benchmark::State& state) {
+  using Field = testing::ControlModel::Field;
+  using Box = testing::ControlModel::Box;
   for ([[maybe_unused]] auto _ : state) {
     testing::ControlModel model;
-    model.Type(ControlId::编辑框5, "2147483647");
-    model.SetChecked(ControlId::选择框1, false);
-    model.SetChecked(ControlId::选择框2, false);
-    HandleDrawClick(model);
-    benchmark::DoNotOptimize(model.Text(ControlId::编辑框3).size());
+    model.Type(Field::Count, "2147483647");
+    model.SetChecked(Box::NoRepeat, false);
+    model.SetChecked(Box::Effect, false);
+    model.ClickDraw();
+    benchmark::DoNotOptimize(model.Text(Field::Record).size());
   }
 }
 BENCHMARK(BM_LargestCountWithRecordLimit)->Unit(benchmark::kMillisecond);

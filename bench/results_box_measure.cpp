@@ -30,15 +30,14 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "engine/control_id.h"
+#include "ui/form.h"
 #include "ui/gb18030.h"
-#include "ui/live_draw_view.h"
 #include "ui/main_window.h"
 #include "ui/results_box.h"
 
 namespace {
 
-using tavrilo::ControlId;
+using tavrilo::ui::ControlId;
 using tavrilo::ui::MainWindow;
 using tavrilo::ui::ResultsBox;
 
@@ -105,7 +104,7 @@ std::string MakeText(Kind kind, std::size_t bytes) {
 
 class Bench {
  public:
-  Bench() : window_(tavrilo::ui::BuildMainWindow()), view_(*window_) {
+  Bench() : window_(tavrilo::ui::BuildMainWindow()) {
     tavrilo::ui::HandleWindowCreated(*window_);
     tavrilo::ui::ShowCentred(*window_);
     box_ = qobject_cast<ResultsBox*>(window_->Control(ControlId::编辑框3));
@@ -121,7 +120,7 @@ class Bench {
     qobject_cast<QLineEdit*>(window_->Control(ControlId::编辑框5))->setText(QString::number(count));
   }
   void Fill(const std::string& bytes) {
-    view_.WriteText(ControlId::编辑框3, bytes);
+    box_->WriteBytes(bytes);
     Settle();
   }
   void Draw() { qobject_cast<QAbstractButton*>(window_->Control(ControlId::按钮1))->click(); }
@@ -140,7 +139,6 @@ class Bench {
 
  private:
   std::unique_ptr<MainWindow> window_;
-  tavrilo::ui::LiveDrawView view_;
   ResultsBox* box_ = nullptr;
 };
 

@@ -7,13 +7,15 @@
 
 namespace tavrilo {
 
-// The record of drawn numbers is the text of the results box: code page 936 bytes,
-// as the program writes it a run of items "n/". Scans step over two-byte characters
-// (any byte >= 0x80 starts one), and a lone lead byte at the end ends the scan.
+// The record of drawn numbers is the text of the results box: GB18030 bytes, as the
+// program writes it a run of items "n/". Scans step over a byte >= 0x80 together with the
+// byte after it, so a match or a separator never begins inside a two-byte character; a
+// four-byte character (lead, digit, lead, digit) is stepped over as two such pairs, its
+// digits never read as part of an item. A lone lead byte at the end ends the scan.
 using DrawRecord = std::string;
 
 // The most bytes the record may hold: a full results box still lays out and scrolls
-// without a visible stall. A batch whose next number might not fit ends as it ends when
+// without a visible stall. A draw whose next number might not fit ends as it ends when
 // nothing is left to draw.
 inline constexpr std::size_t kRecordLimitBytes = 100000;
 

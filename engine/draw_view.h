@@ -4,32 +4,41 @@
 #include <string>
 #include <string_view>
 
-#include "engine/control_id.h"
-
 namespace tavrilo {
 
-// The window as the draw batch sees it. Texts are GB18030 byte strings, which equal
-// code page 936 for every GBK character. Writes only mark controls for repainting;
-// the screen follows when events are next handled.
+// The window as a draw and a restart see it: what the user has set, the record, and what a
+// draw shows. Texts are GB18030 bytes. What is shown is painted when the window next
+// handles its events.
 class DrawView {
  public:
   virtual ~DrawView() = default;
 
-  // The content of an edit box; an empty box reads as "".
-  virtual std::string ReadText(ControlId control) = 0;
-  // Replaces the content of an edit box without moving its caret or scrolling it.
-  virtual void WriteText(ControlId control, std::string_view text) = 0;
-  // 1 when the check box is checked, 0 otherwise.
-  virtual int ReadChecked(ControlId control) = 0;
-  virtual void WriteVisible(ControlId control, bool visible) = 0;
-  virtual void WriteCaption(ControlId control, std::string_view caption) = 0;
-  // Colour 0x00BBGGRR, or kDefaultColour.
-  virtual void WriteTextColour(ControlId control, std::uint32_t colour) = 0;
-  // Handles pending window events for ms milliseconds, leaving a quit request queued.
-  // Returns at once when ms <= 0 and never earlier than the deadline otherwise.
-  virtual void DelayWithEvents(std::int32_t ms) = 0;
-  // False once the window has been closed; the batch then touches the view no more.
-  virtual bool WindowExists() = 0;
+  // The fields as they read now; an empty field reads as "".
+  virtual std::string CountText() = 0;
+  virtual std::string StartText() = 0;
+  virtual std::string EndText() = 0;
+  // The record: the results box's text as it stands now.
+  virtual std::string Record() = 0;
+  // Whether 不允许重复 and 摇号特效 are checked now.
+  virtual bool NoRepeat() = 0;
+  virtual bool EffectOn() = 0;
+
+  // Adds items ("n/", one or more) at the end of the record, leaving the rest as it is.
+  virtual void AppendItems(std::string_view items) = 0;
+  // Empties the record.
+  virtual void ClearRecord() = 0;
+  // The results caption with the drawn count ("抽号结果  已抽取:N个"), or without one
+  // ("抽号结果").
+  virtual void SetDrawnCount(std::int64_t count) = 0;
+  virtual void ClearDrawnCount() = 0;
+
+  // The effect label over the fields: shown and blank, in its default colour; a rolling
+  // number in that colour; the result in red; "都选完啦!" in the colour it has; hidden.
+  virtual void ShowBlank() = 0;
+  virtual void ShowRolling(std::int32_t n) = 0;
+  virtual void ShowResult(std::int32_t n) = 0;
+  virtual void ShowAllDrawn() = 0;
+  virtual void HideEffect() = 0;
 };
 
 }  // namespace tavrilo

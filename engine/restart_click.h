@@ -4,9 +4,8 @@
 
 namespace tavrilo {
 
-// The restart button's click: empties the record (the results box) and sets the group box
-// caption to "抽号结果". It ignores DrawBusy: during a batch's effect the batch goes on with
-// the empty record.
+// The restart button's click: empties the record and takes the count out of the results
+// caption. A draw that is running goes on with the empty record.
 void HandleRestartClick(DrawView& view);
 
 }  // namespace tavrilo

@@ -181,23 +181,6 @@ QColor BackgroundColour(std::uint32_t colour) {
   return colour == kDefaultColour ? QApplication::palette().color(QPalette::Window) : FromColourRef(colour);
 }
 
-QLineEdit* FormControls::Field(ControlId control) const {
-  switch (control) {
-    case ControlId::编辑框1: return start;
-    case ControlId::编辑框2: return end;
-    case ControlId::编辑框5: return count;
-    default: return nullptr;
-  }
-}
-
-QCheckBox* FormControls::CheckBox(ControlId control) const {
-  switch (control) {
-    case ControlId::选择框1: return noRepeat;
-    case ControlId::选择框2: return effect;
-    default: return nullptr;
-  }
-}
-
 FormControls BuildForm(QWidget& window) {
   window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -33,11 +33,6 @@ struct FormControls {
   QLineEdit* end = nullptr;           // 编辑框2
   QLineEdit* start = nullptr;         // 编辑框1
   QTabWidget* tabs = nullptr;         // 选择夹1
-
-  // The single-line field with that identifier (start, end or count), or nullptr.
-  QLineEdit* Field(ControlId control) const;
-  // The check box with that identifier, or nullptr.
-  QCheckBox* CheckBox(ControlId control) const;
 };
 
 // Makes window the main window of the form (caption, flags, background) and creates the

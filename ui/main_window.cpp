@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -14,10 +15,9 @@
 #include <QResource>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
 #include <QWindow>
 
-#include "engine/control_id.h"
-#include "engine/draw_batch.h"
 #include "engine/restart_click.h"
 #include "ui/accessible_roles.h"
 #include "ui/announcer.h"
@@ -25,7 +25,6 @@
 #include "ui/form.h"
 #include "ui/form_builder.h"
 #include "ui/frame_watch.h"
-#include "ui/live_draw_view.h"
 
 namespace tavrilo::ui {
 
@@ -46,9 +45,18 @@ QIcon WindowIcon() {
 
 }  // namespace
 
-MainWindow::MainWindow() : announcer_(new Announcer(this)), controls_(BuildForm(*this)) {
+MainWindow::MainWindow()
+    : announcer_(new Announcer(this)),
+      controls_(BuildForm(*this)),
+      drawView_(controls_),
+      stepTimer_(new QTimer(this)) {
   if (const QIcon icon = WindowIcon(); !icon.isNull()) setWindowIcon(icon);
 
+  // Named for the measuring tools, which time the steps it runs.
+  stepTimer_->setObjectName(QStringLiteral("drawStep"));
+  stepTimer_->setSingleShot(true);
+  stepTimer_->setTimerType(Qt::PreciseTimer);
+  connect(stepTimer_, &QTimer::timeout, this, &MainWindow::OnStepDue);
   connect(controls_.draw, &QAbstractButton::clicked, this, &MainWindow::OnDrawClicked);
   connect(controls_.restart, &QAbstractButton::clicked, this, &MainWindow::OnRestartClicked);
 
@@ -64,20 +72,28 @@ QWidget* MainWindow::Control(ControlId control) const {
 }
 
 void MainWindow::OnDrawClicked() {
-  // The view lives on this stack frame, not in the window, because the window may be
-  // destroyed while the batch pauses.
-  LiveDrawView view(*this);
-  const bool ignored = DrawBusy != 0;
-  HandleDrawClick(view);
-  // The window may be gone; the view knows. A click that a running batch ignored says
-  // nothing, so only the batch's own end is announced.
-  if (!ignored && view.WindowExists()) announcer_->Announce(DrawAnnouncement(view.Appended()));
+  // A click while a draw runs is ignored, and says nothing.
+  if (draw_.Click(drawView_, DrawRun::Clock::now())) AfterStep();
 }
 
-void MainWindow::OnRestartClicked() {
-  LiveDrawView view(*this);
-  HandleRestartClick(view);
+void MainWindow::OnStepDue() {
+  if (!draw_.Running()) return;
+  // A timer may fire a little early on some platforms; the step then waits on.
+  if (DrawRun::Clock::now() >= draw_.Due()) draw_.Step(drawView_);
+  AfterStep();
 }
+
+void MainWindow::AfterStep() {
+  if (draw_.Running()) {
+    // Rounded up, so that the timer never fires before the step is due.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(draw_.Due() - DrawRun::Clock::now());
+    stepTimer_->start(std::max(wait, std::chrono::milliseconds(0)));
+    return;
+  }
+  announcer_->Announce(DrawAnnouncement(drawView_.TakeAppended()));
+}
+
+void MainWindow::OnRestartClicked() { HandleRestartClick(drawView_); }
 
 bool MainWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
@@ -111,7 +127,9 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  closed_ = true;
+  // The window goes at once, and the draw with it: nothing more is shown or recorded.
+  draw_.Abandon();
+  stepTimer_->stop();
   event->accept();
 }
 

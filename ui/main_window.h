@@ -7,21 +7,25 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "engine/draw_run.h"
+#include "ui/live_draw_view.h"
 // moc cannot read the enumerators' non-ASCII names, and needs none of them.
 #ifndef Q_MOC_RUN
-#include "engine/control_id.h"
+#include "ui/form.h"
 #include "ui/form_builder.h"
 #endif
+
+class QTimer;
 
 namespace tavrilo::ui {
 
 class Announcer;
 class FrameWatch;
 
-// Tavrilo's one window: the fifteen controls of the form, the draw button wired to the
-// draw batch and the restart button to HandleRestartClick. Its outer size, frame included,
-// stays that of the form whatever frame the window manager draws, and it refuses to be
-// maximised or made full screen.
+// Tavrilo's one window: the fifteen controls of the form, the draw button wired to a draw
+// run and the restart button to HandleRestartClick. Its outer size, frame included, stays
+// that of the form whatever frame the window manager draws, and it refuses to be maximised
+// or made full screen.
 class MainWindow : public QWidget {
   Q_OBJECT
 
@@ -33,8 +37,9 @@ class MainWindow : public QWidget {
   QWidget* Control(ControlId control) const;
   // The controls the handlers use, typed; they live as long as the window.
   const FormControls& Controls() const { return controls_; }
-  // True once the window has been closed; a batch that is still pausing then ends.
-  bool Closed() const { return closed_; }
+  // The draw that a click on the draw button starts. One runs at a time; closing the window
+  // ends it where it stands.
+  const DrawRun& Draw() const { return draw_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -43,6 +48,9 @@ class MainWindow : public QWidget {
  private:
   MainWindow();
   void OnDrawClicked();
+  void OnStepDue();
+  // After a step of the draw: waits for the next one, or says what the draw appended.
+  void AfterStep();
   void OnRestartClicked();
   // Sizes the client area so that, with the frame the window manager reports, the outer
   // rectangle has the form's size.
@@ -56,13 +64,15 @@ class MainWindow : public QWidget {
 
   Announcer* announcer_;  // tells screen readers what a click drew; made before the form
   FormControls controls_;
+  LiveDrawView drawView_;
+  DrawRun draw_;
+  QTimer* stepTimer_;  // runs the draw's next step when it is due
   std::unique_ptr<FrameWatch> frameWatch_;
   // Where the frame last stood in the normal state, to return to after a refused state.
   std::optional<QPoint> restingPlace_;
   // Until then a refused state is being left, and the window returns to its resting place.
   static constexpr int kReturnMs = 1000;
   QDeadlineTimer returnUntil_;
-  bool closed_ = false;
 
   friend std::unique_ptr<MainWindow> BuildMainWindow();
   friend void ShowCentred(MainWindow& window);
@@ -73,9 +83,13 @@ class MainWindow : public QWidget {
 std::unique_ptr<MainWindow> BuildMainWindow();
 
 // The creation handler, run once after building and before the window is first shown:
-// clears DrawBusy, seeds the random generator from the tick count and two draws, lays the
-// effect label over the tab control, hides it and selects tab 1 (that is, tab 0).
+// seeds the random generator from the tick count and two draws, lays the effect label over
+// the tab control, hides it and selects tab 1 (that is, tab 0).
 void HandleWindowCreated(MainWindow& window);
+
+// Moves and sizes control as the creation handler places the effect label: left and top
+// limited to -32627 ... 32627, width and height to 0 ... 32627.
+void PlaceControl(QWidget& control, int left, int top, int width, int height);
 
 // Shows the window in its normal state, its outer rectangle centred on its screen, and
 // activates it.

@@ -97,28 +97,14 @@ const std::string& ResultsBox::Bytes() const {
 }
 
 void ResultsBox::WriteBytes(std::string_view bytes) {
+  ReshapeBeforeWrite();
   const std::string& current = Bytes();
-  programEdit_ = true;
   if (bytes.starts_with(current)) {
-    const std::string_view tail = bytes.substr(current.size());
-    if (!tail.empty()) {
-      const QString text = FromGb18030(tail);
-      // Taken before the insertion, which drops the cache that current refers to. A "\r"
-      // becomes a line break in the document, and a high surrogate left unpaired at the end
-      // (which current leaves out) takes a byte once text follows it, so such an append is
-      // read back afresh instead.
-      std::optional<std::string> extended;
-      const int last = document()->characterCount() - 2;  // before the final paragraph separator
-      const bool endsInHalfCharacter = last >= 0 && document()->characterAt(last).isHighSurrogate();
-      if (tail.find('\r') == std::string_view::npos && !endsInHalfCharacter) {
-        extended = current + ToGb18030(WithPlainLineBreaks(text));
-      }
-      InsertText(text, false);
-      bytes_ = std::move(extended);
-      document()->clearUndoRedoStacks();
-      CompactIfWasteful();
-    }
-  } else if (bytes.empty()) {
+    AppendBytes(bytes.substr(current.size()));
+    return;
+  }
+  programEdit_ = true;
+  if (bytes.empty()) {
     // Emptying is the one write the user can take back (Ctrl+Z after 重新开始).
     document()->clearUndoRedoStacks();
     InsertText(QString(), true);
@@ -127,6 +113,31 @@ void ResultsBox::WriteBytes(std::string_view bytes) {
     document()->clearUndoRedoStacks();
     CompactIfWasteful();
   }
+  programEdit_ = false;
+  userEdited_ = false;
+  changedFrom_ = changedTo_ = -1;
+}
+
+void ResultsBox::AppendBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  ReshapeBeforeWrite();
+  const QString text = FromGb18030(bytes);
+  // Bytes already read grow by the new ones, unless the insertion changes how the text reads
+  // back: a "\r" becomes a line break in the document, and a high surrogate left unpaired at
+  // the end (which the bytes leave out) takes a byte once text follows it. Then, as when
+  // nothing has been read, the bytes are read afresh when next asked for.
+  std::optional<std::string> extended;
+  const int last = document()->characterCount() - 2;  // before the final paragraph separator
+  const bool endsInHalfCharacter = last >= 0 && document()->characterAt(last).isHighSurrogate();
+  if (bytes_ && bytes.find('\r') == std::string_view::npos && !endsInHalfCharacter) {
+    extended = std::move(bytes_);
+    extended->append(ToGb18030(WithPlainLineBreaks(text)));
+  }
+  programEdit_ = true;
+  InsertText(text, false);
+  bytes_ = std::move(extended);
+  document()->clearUndoRedoStacks();
+  CompactIfWasteful();
   programEdit_ = false;
   userEdited_ = false;
   changedFrom_ = changedTo_ = -1;
@@ -191,6 +202,12 @@ void ResultsBox::ReshapeAfterEdit() {
   programEdit_ = true;
   ReshapeBlocks(Layout(), from, to, blockLines_, true);
   programEdit_ = false;
+}
+
+void ResultsBox::ReshapeBeforeWrite() {
+  // A draw's step can follow a keystroke before the reshape it queued has run; the write
+  // would drop the edited range, and its blocks would keep breaks where no line starts.
+  if (reshapeQueued_) ReshapeAfterEdit();
 }
 
 bool ResultsBox::Fits(const QString& text, std::size_t freed) const {

@@ -36,6 +36,10 @@ class ResultsBox : public QPlainTextEdit {
   // were as far as the new text allows. A write that empties the box (a restart) is one
   // undoable edit, and the only one; every other write clears the undo history.
   void WriteBytes(std::string_view bytes);
+  // Adds bytes at the end, as a draw appends its items, without encoding what is already
+  // there again. The caret, the selection and the scroll position stay; the undo history is
+  // cleared.
+  void AppendBytes(std::string_view bytes);
 
   std::size_t MaxBytes() const { return maxBytes_; }
   void SetMaxBytes(std::size_t maxBytes) { maxBytes_ = maxBytes; }
@@ -80,6 +84,8 @@ class ResultsBox : public QPlainTextEdit {
   // Reshapes the blocks that the user's last edit touched, as part of that same edit, so
   // that undo and redo go back to blocks that were whole.
   void ReshapeAfterEdit();
+  // Runs a reshape that the user's last edit queued, before a program write lands.
+  void ReshapeBeforeWrite();
 
   mutable std::optional<std::string> bytes_;  // cleared whenever the document changes
   std::size_t maxBytes_;

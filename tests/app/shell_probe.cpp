@@ -55,6 +55,7 @@ std::unique_ptr<tavrilo::ui::MainWindow> BuildForScenario() {
   if (scenario == "handler-runs-out-of-memory")
     After(50, [] { throw std::bad_alloc(); });
   if (scenario == "handler-throws-non-standard") After(50, [] { throw 42; });
+  if (scenario == "loop-exits-with-code") After(50, [] { QCoreApplication::exit(3); });
   if (scenario == "window-closed") {
     After(50, [] {
       for (QWidget* w : QApplication::topLevelWidgets())

@@ -85,6 +85,18 @@ class ShellTest : public QObject {
     }
   }
 
+  // Whatever code the event loop ends with is the process's exit code.
+  void ReturnsTheEventLoopsCode() {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    const Ended ended = Run(TAVRILO_PROBE, {"loop-exits-with-code"}, env);
+
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 3);
+    QCOMPARE(ended.out.split('\n', Qt::SkipEmptyParts), QStringList{"returned 3"});
+  }
+
   void NoDisplayEndsWithOneLineOnStderr_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");  // empty: unset

@@ -14,7 +14,7 @@
 #include "ui/main_window.h"
 // moc cannot read the enumerators' non-ASCII names, and needs none of them.
 #ifndef Q_MOC_RUN
-#include "engine/control_id.h"
+#include "ui/form.h"
 #endif
 
 namespace {
@@ -46,14 +46,14 @@ class WidgetTranslationsTest : public QObject {
 
   void ContextMenusReadChinese_data() {
     QTest::addColumn<uint>("control");
-    QTest::newRow("results box (multi-line)") << static_cast<uint>(tavrilo::ControlId::编辑框3);
-    QTest::newRow("start field (single-line)") << static_cast<uint>(tavrilo::ControlId::编辑框1);
-    QTest::newRow("count field (single-line, default font)") << static_cast<uint>(tavrilo::ControlId::编辑框5);
+    QTest::newRow("results box (multi-line)") << static_cast<uint>(tavrilo::ui::ControlId::编辑框3);
+    QTest::newRow("start field (single-line)") << static_cast<uint>(tavrilo::ui::ControlId::编辑框1);
+    QTest::newRow("count field (single-line, default font)") << static_cast<uint>(tavrilo::ui::ControlId::编辑框5);
   }
   void ContextMenusReadChinese() {
     QFETCH(uint, control);
     const auto window = tavrilo::ui::BuildMainWindow();
-    const auto menu = ContextMenu(window->Control(static_cast<tavrilo::ControlId>(control)));
+    const auto menu = ContextMenu(window->Control(static_cast<tavrilo::ui::ControlId>(control)));
     QVERIFY(menu != nullptr);
     const QStringList expected{QStringLiteral("撤销"), QStringLiteral("重做"), QStringLiteral("剪切"),
                                QStringLiteral("复制"), QStringLiteral("粘贴"), QStringLiteral("删除"),

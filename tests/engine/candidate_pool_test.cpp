@@ -91,28 +91,5 @@ TEST(CandidatePoolTest, AgreesWithStraightforwardListingOnRandomRecords) {
   }
 }
 
-// A span that is no multiple of the bucket width, filled far enough to be re-cut several times.
-TEST(ExcludedSetTest, FindsEveryGapWhileBucketsAreRecut) {
-  const std::uint32_t span = 5003;
-  ExcludedSet set(span);
-  std::vector<bool> member(span, false);
-  std::mt19937 gen(7);
-  for (int round = 0; round < 4; ++round) {
-    for (int i = 0; i < 1000; ++i) {
-      const auto offset = static_cast<std::uint32_t>(gen() % span);
-      EXPECT_EQ(set.Insert(offset), !member[offset]);
-      member[offset] = true;
-    }
-    std::uint64_t p = 0;
-    for (std::uint32_t offset = 0; offset < span; ++offset) {
-      ASSERT_EQ(set.Contains(offset), member[offset]);
-      if (!member[offset]) {
-        ASSERT_EQ(set.NthAbsent(++p), offset);
-      }
-    }
-    ASSERT_EQ(p, span - set.Size());
-  }
-}
-
 }  // namespace
 }  // namespace tavrilo

@@ -1,78 +1,117 @@
 #include "tests/support/control_model.h"
 
-#include "engine/draw_batch.h"
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
 #include "engine/restart_click.h"
 
 namespace tavrilo::testing {
 
-ControlModel::ControlModel()
-    : texts_{{ControlId::编辑框1, "1"},
-             {ControlId::编辑框2, "44"},
-             {ControlId::编辑框5, "1"},
-             {ControlId::编辑框3, ""},
-             {ControlId::分组框1, "\xBD\xE1\xB9\xFB  "},  // "结果  "
-             {ControlId::标签1, ""}},
-      checked_{{ControlId::选择框1, 1}, {ControlId::选择框2, 1}} {}
+namespace {
 
-std::string ControlModel::ReadText(ControlId control) {
-  ++reads_[control];
-  return texts_.at(control);
+DrawRun::Clock::time_point VirtualTime(std::int64_t ms) {
+  return DrawRun::Clock::time_point(std::chrono::milliseconds(ms));
 }
 
-int ControlModel::ReadChecked(ControlId control) {
-  ++reads_[control];
-  return checked_.at(control);
+std::int64_t VirtualMs(DrawRun::Clock::time_point time) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
-void ControlModel::Log(ControlId control, WriteKind kind, std::string value) {
-  if (!exists_) ++writesAfterClose_;
-  writes_.push_back(Write{now_, control, kind, std::move(value)});
+}  // namespace
+
+std::string ControlModel::CountCaption(std::int64_t count) {
+  return "抽号结果  已抽取:" + std::to_string(count) + "个";
 }
 
-void ControlModel::WriteText(ControlId control, std::string_view text) {
-  texts_[control] = std::string(text);
-  Log(control, WriteKind::Text, std::string(text));
+ControlModel::ControlModel(std::size_t recordLimit)
+    : texts_{{Field::Start, "1"}, {Field::End, "44"}, {Field::Count, "1"}, {Field::Record, ""}},
+      checked_{{Box::NoRepeat, true}, {Box::Effect, true}},
+      captions_{std::string(kFormCaption)},
+      labels_{Label{0, false, "", false}},
+      run_(recordLimit) {}
+
+std::string ControlModel::Read(Field field) {
+  ++reads_[field];
+  return texts_.at(field);
 }
 
-void ControlModel::WriteCaption(ControlId control, std::string_view caption) {
-  texts_[control] = std::string(caption);
-  Log(control, WriteKind::Caption, std::string(caption));
+int ControlModel::Reads(Field field) const {
+  const auto found = reads_.find(field);
+  return found == reads_.end() ? 0 : found->second;
 }
 
-void ControlModel::WriteVisible(ControlId control, bool visible) {
-  labelVisible_ = visible;
-  Log(control, WriteKind::Visible, visible ? "1" : "0");
+void ControlModel::Wrote() {
+  if (closed_) ++writesAfterClose_;
 }
 
-void ControlModel::WriteTextColour(ControlId control, std::uint32_t colour) {
-  labelColour_ = colour;
-  Log(control, WriteKind::Colour, std::to_string(colour));
+void ControlModel::AppendItems(std::string_view items) {
+  Wrote();
+  texts_[Field::Record] += items;
 }
 
-void ControlModel::DelayWithEvents(std::int32_t ms) {
-  if (ms <= 0) return;
-  pauses_.push_back(ms);
-  const std::int64_t deadline = now_ + ms;
-  while (!events_.empty() && events_.begin()->first <= deadline) {
-    auto event = std::move(events_.begin()->second);
-    now_ = std::max(now_, events_.begin()->first);
-    events_.erase(events_.begin());
-    event(*this);
-  }
-  now_ = deadline;
+void ControlModel::ClearRecord() {
+  Wrote();
+  texts_[Field::Record].clear();
 }
 
-void ControlModel::ClickDraw() { HandleDrawClick(*this); }
+void ControlModel::SetDrawnCount(std::int64_t count) {
+  Wrote();
+  captions_.push_back(CountCaption(count));
+}
+
+void ControlModel::ClearDrawnCount() {
+  Wrote();
+  captions_.emplace_back(kCaptionHead);
+}
+
+void ControlModel::ShowLabel(bool visible, std::string text, bool red) {
+  Wrote();
+  labels_.push_back(Label{now_, visible, std::move(text), red});
+}
+
+void ControlModel::ShowBlank() { ShowLabel(true, "", false); }
+
+void ControlModel::ShowRolling(std::int32_t n) { ShowLabel(LabelNow().visible, DecimalText(n), false); }
+
+void ControlModel::ShowResult(std::int32_t n) { ShowLabel(LabelNow().visible, DecimalText(n), true); }
+
+void ControlModel::ShowAllDrawn() { ShowLabel(LabelNow().visible, std::string(kAllDrawn), LabelNow().red); }
+
+void ControlModel::HideEffect() { ShowLabel(false, LabelNow().text, LabelNow().red); }
+
+void ControlModel::ClickDraw() {
+  if (run_.Click(*this, VirtualTime(now_))) NotePause();
+}
 
 void ControlModel::ClickRestart() { HandleRestartClick(*this); }
+
+void ControlModel::Close() {
+  closed_ = true;
+  run_.Abandon();
+}
 
 void ControlModel::At(std::int64_t ms, std::function<void(ControlModel&)> event) {
   events_.emplace(ms, std::move(event));
 }
 
-int ControlModel::Reads(ControlId control) const {
-  const auto found = reads_.find(control);
-  return found == reads_.end() ? 0 : found->second;
+void ControlModel::NotePause() {
+  if (run_.Running()) pauses_.push_back(VirtualMs(run_.Due()) - now_);
+}
+
+void ControlModel::RunUntilIdle() {
+  while (!events_.empty() || run_.Running()) {
+    if (!events_.empty() && (!run_.Running() || events_.begin()->first <= VirtualMs(run_.Due()))) {
+      auto event = std::move(events_.begin()->second);
+      now_ = std::max(now_, events_.begin()->first);
+      events_.erase(events_.begin());
+      event(*this);
+      continue;
+    }
+    now_ = std::max(now_, VirtualMs(run_.Due()));
+    run_.Step(*this);
+    NotePause();
+  }
 }
 
 }  // namespace tavrilo::testing

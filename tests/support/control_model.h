@@ -1,71 +1,104 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/draw_record.h"
+#include "engine/draw_run.h"
 #include "engine/draw_view.h"
 
 namespace tavrilo::testing {
 
-// An in-memory window for the draw engine: the controls' state as the form leaves it after
-// start-up, a virtual clock, and events scripted for given moments. DelayWithEvents advances
-// the clock at once, running every scripted event that falls inside the pause.
-class ControlModel : public DrawView {
+// An in-memory window for the draw engine: the fields, the check boxes, the results caption
+// and the effect label as the form leaves them after start-up, a virtual clock, and events
+// scripted for given moments. It runs a draw as the window does: a click runs the draw's
+// first step, and RunUntilIdle moves the clock on to each later step and each scripted event.
+class ControlModel final : public DrawView {
  public:
-  enum class WriteKind { Text, Caption, Visible, Colour };
-  struct Write {
+  enum class Field { Start, End, Count, Record };
+  enum class Box { NoRepeat, Effect };
+  // The effect label as the form or one of the draw's calls left it.
+  struct Label {
     std::int64_t at;  // virtual milliseconds
-    ControlId control;
-    WriteKind kind;
-    std::string value;  // text or caption; "1"/"0" for visibility; decimal for colours
+    bool visible;
+    std::string text;  // a number, kAllDrawn or ""
+    bool red;
   };
 
-  ControlModel();
+  // What the window shows, in UTF-8.
+  static constexpr std::string_view kFormCaption = "结果  ";
+  static constexpr std::string_view kCaptionHead = "抽号结果";
+  static constexpr std::string_view kAllDrawn = "都选完啦!";
+  static std::string CountCaption(std::int64_t count);
+
+  explicit ControlModel(std::size_t recordLimit = kRecordLimitBytes);
 
   // The draw engine's view.
-  std::string ReadText(ControlId control) override;
-  void WriteText(ControlId control, std::string_view text) override;
-  int ReadChecked(ControlId control) override;
-  void WriteVisible(ControlId control, bool visible) override;
-  void WriteCaption(ControlId control, std::string_view caption) override;
-  void WriteTextColour(ControlId control, std::uint32_t colour) override;
-  void DelayWithEvents(std::int32_t ms) override;
-  bool WindowExists() override { return exists_; }
+  std::string CountText() override { return Read(Field::Count); }
+  std::string StartText() override { return Read(Field::Start); }
+  std::string EndText() override { return Read(Field::End); }
+  std::string Record() override { return Read(Field::Record); }
+  bool NoRepeat() override { return checked_.at(Box::NoRepeat); }
+  bool EffectOn() override { return checked_.at(Box::Effect); }
+  void AppendItems(std::string_view items) override;
+  void ClearRecord() override;
+  void SetDrawnCount(std::int64_t count) override;
+  void ClearDrawnCount() override;
+  void ShowBlank() override;
+  void ShowRolling(std::int32_t n) override;
+  void ShowResult(std::int32_t n) override;
+  void ShowAllDrawn() override;
+  void HideEffect() override;
 
   // What the user does, now or at a moment of the virtual clock.
-  void Type(ControlId field, std::string text) { texts_[field] = std::move(text); }
-  void SetChecked(ControlId box, bool checked) { checked_[box] = checked ? 1 : 0; }
+  void Type(Field field, std::string text) { texts_[field] = std::move(text); }
+  void SetChecked(Box box, bool checked) { checked_[box] = checked; }
   void ClickDraw();
   void ClickRestart();
-  void Close() { exists_ = false; }
+  // Closes the window, which abandons a running draw.
+  void Close();
   void At(std::int64_t ms, std::function<void(ControlModel&)> event);
+  // Moves the clock on to each scripted event and each step of the draw in time order (an
+  // event first when both fall on one moment) until neither is left.
+  void RunUntilIdle();
 
   // What the engine left behind.
-  const std::string& Text(ControlId control) const { return texts_.at(control); }
-  bool LabelVisible() const { return labelVisible_; }
-  std::uint32_t LabelColour() const { return labelColour_; }
+  const std::string& Text(Field field) const { return texts_.at(field); }
+  const std::string& Caption() const { return captions_.back(); }
+  // The form's caption, then every caption written.
+  const std::vector<std::string>& Captions() const { return captions_; }
+  const Label& LabelNow() const { return labels_.back(); }
+  // The form's hidden, blank label, then the label after every call on it.
+  const std::vector<Label>& Labels() const { return labels_; }
+  bool Drawing() const { return run_.Running(); }
   std::int64_t Now() const { return now_; }
-  const std::vector<std::int32_t>& Pauses() const { return pauses_; }
-  const std::vector<Write>& Writes() const { return writes_; }
-  int Reads(ControlId control) const;
+  // The pauses, in milliseconds, that the draw's steps asked for.
+  const std::vector<std::int64_t>& Pauses() const { return pauses_; }
+  int Reads(Field field) const;
   int WritesAfterClose() const { return writesAfterClose_; }
 
  private:
-  void Log(ControlId control, WriteKind kind, std::string value);
+  std::string Read(Field field);
+  void Wrote();
+  void ShowLabel(bool visible, std::string text, bool red);
+  // After a click or a step: notes the pause until the next step.
+  void NotePause();
 
-  std::map<ControlId, std::string> texts_;  // contents of edit boxes, captions of the rest
-  std::map<ControlId, int> checked_;
-  std::map<ControlId, int> reads_;
-  bool labelVisible_ = false;
-  std::uint32_t labelColour_ = 0;
-  bool exists_ = true;
+  std::map<Field, std::string> texts_;
+  std::map<Box, bool> checked_;
+  std::map<Field, int> reads_;
+  std::vector<std::string> captions_;
+  std::vector<Label> labels_;
+  DrawRun run_;
+  bool closed_ = false;
   std::int64_t now_ = 0;
   std::multimap<std::int64_t, std::function<void(ControlModel&)>> events_;
-  std::vector<std::int32_t> pauses_;
-  std::vector<Write> writes_;
+  std::vector<std::int64_t> pauses_;
   int writesAfterClose_ = 0;
 };
 

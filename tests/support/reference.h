@@ -12,8 +12,8 @@
 
 namespace tavrilo::reference {
 
-// The start offsets of the characters of a code page 936 text: any byte >= 0x80 begins a
-// two-byte character (a lone one at the end is a character of its own).
+// The start offsets of a GB18030 text's characters as the record's scans step through it:
+// any byte >= 0x80 begins a two-byte step (a lone one at the end is a step of its own).
 inline std::vector<std::size_t> CharacterStarts(std::string_view text) {
   std::vector<std::size_t> starts;
   starts.reserve(text.size());

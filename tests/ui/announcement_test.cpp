@@ -17,9 +17,8 @@
 #include "ui/main_window.h"
 // moc cannot read the enumerators' non-ASCII names, and needs none of them.
 #ifndef Q_MOC_RUN
-#include "engine/control_id.h"
-#include "engine/draw_batch.h"
 #include "engine/random.h"
+#include "ui/form.h"
 #endif
 
 using tavrilo::ui::MainWindow;
@@ -34,7 +33,7 @@ std::unique_ptr<MainWindow> Shown() {
 }
 
 template <typename Widget>
-Widget* Get(const MainWindow& window, tavrilo::ControlId control) {
+Widget* Get(const MainWindow& window, tavrilo::ui::ControlId control) {
   return qobject_cast<Widget*>(window.Control(control));
 }
 
@@ -46,7 +45,6 @@ class AnnouncementTest : public QObject {
  private slots:
   void init() {
     tavrilo::ReplaceProcessRandom(std::make_unique<tavrilo::SeededRandom>(20240601));
-    tavrilo::DrawBusy = 0;
   }
 
   void TextNamesTheNumbersOrCountsThem_data() {
@@ -86,16 +84,16 @@ class AnnouncementTest : public QObject {
     QFETCH(int, drawn);
     const auto window = Shown();
     QVERIFY(window != nullptr);
-    auto* box = Get<QPlainTextEdit>(*window, tavrilo::ControlId::编辑框3);
+    auto* box = Get<QPlainTextEdit>(*window, tavrilo::ui::ControlId::编辑框3);
     box->setPlainText(before);
-    Get<QLineEdit>(*window, tavrilo::ControlId::编辑框2)->setText(end);
-    Get<QLineEdit>(*window, tavrilo::ControlId::编辑框5)->setText(count);
-    Get<QCheckBox>(*window, tavrilo::ControlId::选择框2)->setChecked(false);
+    Get<QLineEdit>(*window, tavrilo::ui::ControlId::编辑框2)->setText(end);
+    Get<QLineEdit>(*window, tavrilo::ui::ControlId::编辑框5)->setText(count);
+    Get<QCheckBox>(*window, tavrilo::ui::ControlId::选择框2)->setChecked(false);
     auto* announcer = window->findChild<tavrilo::ui::Announcer*>();
     QVERIFY(announcer != nullptr);
     QVERIFY(!announcer->isVisible());
 
-    QTest::mouseClick(window->Control(tavrilo::ControlId::按钮1), Qt::LeftButton);
+    QTest::mouseClick(window->Control(tavrilo::ui::ControlId::按钮1), Qt::LeftButton);
 
     const QString after = box->toPlainText();
     QVERIFY(after.startsWith(before));

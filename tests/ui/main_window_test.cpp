@@ -26,17 +26,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/draw_batch.h"
+#include "engine/draw_run.h"
 #include "engine/random.h"
 #include "engine/tick_count.h"
 #include "ui/form.h"
 #include "ui/form_builder.h"
 #include "ui/gb18030.h"
-#include "ui/live_draw_view.h"
 #include "ui/main_window.h"
 #include "ui/results_box.h"
 
-using tavrilo::ControlId;
 using namespace tavrilo::ui;
 
 namespace {
@@ -132,9 +130,10 @@ struct LabelSample {
   QColor colour;
 };
 
-// When the label was first shown and first turned red, taken from the events Qt sends while
-// the program makes each change. A poll notices a change only when it next runs, which on a
-// loaded machine can be tens of milliseconds late and would shorten a measured pause.
+// When the label was first shown, first turned red and first hidden again, taken from the
+// events Qt sends while the program makes each change. A poll notices a change only when it
+// next runs, which on a loaded machine can be tens of milliseconds late and would shorten a
+// measured pause.
 class LabelMoments : public QObject {
  public:
   LabelMoments(QLabel& label, const QElapsedTimer& clock) : label_(label), clock_(clock) {
@@ -142,10 +141,12 @@ class LabelMoments : public QObject {
   }
   qint64 shownAt = -1;
   qint64 redAt = -1;
+  qint64 hiddenAt = -1;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && shownAt < 0) shownAt = clock_.elapsed();
+    if (event->type() == QEvent::Hide && shownAt >= 0 && hiddenAt < 0) hiddenAt = clock_.elapsed();
     if (event->type() == QEvent::PaletteChange && redAt < 0 &&
         label_.palette().color(QPalette::WindowText) == QColor(Qt::red)) {
       redAt = clock_.elapsed();
@@ -158,13 +159,15 @@ class LabelMoments : public QObject {
   const QElapsedTimer& clock_;
 };
 
+// Long enough for a draw of one number with the effect, on a loaded machine.
+constexpr int kOneEffectMs = 10000;
+
 }  // namespace
 
 void MainWindowTest::initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
 
 void MainWindowTest::init() {
   tavrilo::ReplaceProcessRandom(std::make_unique<tavrilo::SeededRandom>(20240601));
-  tavrilo::DrawBusy = 0;
 }
 
 void MainWindowTest::ControlsMatchForm_data() {
@@ -205,11 +208,11 @@ void MainWindowTest::ControlsMatchForm() {
 
   const bool edit = form.type == ControlType::EditBox;
   if (form.textColour) {
-    const QColor expected = *form.textColour == tavrilo::kDefaultColour ? QColor(Qt::black) : Rgb(*form.textColour);
+    const QColor expected = *form.textColour == kDefaultColour ? QColor(Qt::black) : Rgb(*form.textColour);
     QCOMPARE(widget->palette().color(edit ? QPalette::Text : QPalette::WindowText), expected);
   }
   if (form.background) {
-    const QColor expected = *form.background == tavrilo::kDefaultColour
+    const QColor expected = *form.background == kDefaultColour
                                 ? QApplication::palette().color(QPalette::Window)
                                 : Rgb(*form.background);
     QCOMPARE(widget->palette().color(edit ? QPalette::Base : QPalette::Window), expected);
@@ -318,12 +321,11 @@ void MainWindowTest::WindowCreatedSeedsAndHidesLabelOverTabs() {
   tavrilo::ReplaceProcessRandom(std::move(recorder));
 
   const auto window = BuildMainWindow();
-  tavrilo::DrawBusy = 1;
   const auto before = static_cast<std::uint32_t>(static_cast<std::int32_t>(tavrilo::TickCount()));
   HandleWindowCreated(*window);
   const auto after = static_cast<std::uint32_t>(static_cast<std::int32_t>(tavrilo::TickCount()));
 
-  QCOMPARE(tavrilo::DrawBusy, 0);
+  QVERIFY(!window->Draw().Running());
   QCOMPARE(seeds->seeds.size(), std::size_t{1});
   const std::uint32_t ticks = seeds->seeds[0] - static_cast<std::uint32_t>(first + second);
   QVERIFY(ticks - before <= after - before);
@@ -397,8 +399,9 @@ void MainWindowTest::KeysTriggerNoWindowAction() {
   QTest::keyClick(target, static_cast<Qt::Key>(key));
   QTest::qWait(20);
   QCOMPARE(box->toPlainText(), after);
+  // A draw with the effect would append only later: none may have started.
+  QVERIFY(!window->Draw().Running());
   QVERIFY(window->isVisible());
-  QVERIFY(!window->Closed());
   QCOMPARE(QApplication::activeWindow(), window.get());
 }
 
@@ -419,7 +422,7 @@ void MainWindowTest::DrawWithoutEffectFillsRecordAndCaption() {
   QCOMPARE((std::set<QString>(items.begin(), items.end() - 1)), (std::set<QString>{"1", "2", "3"}));
   QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("抽号结果  已抽取:3个"));
   QVERIFY(!window->Controls().effectLabel->isVisible());
-  QCOMPARE(tavrilo::DrawBusy, 0);
+  QVERIFY(!window->Draw().Running());
 }
 
 void MainWindowTest::RestartClearsRecordAndCaptionOnly() {
@@ -503,10 +506,9 @@ void MainWindowTest::DrawWithEffectRollsShowsRedResultAndHides() {
   clock.start();
   poll.start();
   QTest::mouseClick(draw, Qt::LeftButton);
-  const qint64 end = clock.elapsed();
+  QTRY_VERIFY_WITH_TIMEOUT(!window->Draw().Running(), kOneEffectMs);
   poll.stop();
 
-  QCOMPARE(tavrilo::DrawBusy, 0);
   QVERIFY(!label->isVisible());
   QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
   QVERIFY(labelCoversDraw);
@@ -521,18 +523,20 @@ void MainWindowTest::DrawWithEffectRollsShowsRedResultAndHides() {
   const auto result = find([](const LabelSample& s) { return s.colour == QColor(Qt::red); });
   QVERIFY(shown < firstRoll && firstRoll < result && result < samples.size());
   std::int64_t rollingMs = 0;
-  for (int k = 1; k <= tavrilo::kRollCount; ++k) rollingMs += tavrilo::RollPauseMs(k);
-  // Each pause is measured from an exact moment to an exact one, or to a poll that can only
-  // be late, so a slow machine never makes a pause look shorter than it was.
-  QVERIFY(moments.shownAt >= 0 && moments.redAt >= 0);
+  for (int k = 1; k <= tavrilo::kRollCount; ++k) rollingMs += tavrilo::RollPause(k).count();
+  // Each step keeps its place in the effect's schedule, counted from the moment the label
+  // showed: a step may run late, never early. Each is measured to an exact moment, or to a
+  // poll that can only be late, so a slow machine never makes a step look early.
+  QVERIFY(moments.shownAt >= 0 && moments.redAt >= 0 && moments.hiddenAt >= 0);
   const qint64 firstPause = samples[firstRoll].at - moments.shownAt;
   const qint64 untilResult = moments.redAt - moments.shownAt;
-  const qint64 resultShown = end - moments.redAt;
-  QVERIFY2(firstPause >= tavrilo::RollPauseMs(1) - kClockSlack, qPrintable(QString::number(firstPause)));
+  const qint64 untilHidden = moments.hiddenAt - moments.shownAt;
+  QVERIFY2(firstPause >= tavrilo::RollPause(1).count() - kClockSlack, qPrintable(QString::number(firstPause)));
   QVERIFY2(untilResult >= rollingMs - kClockSlack, qPrintable(QString::number(untilResult)));
-  QVERIFY2(resultShown >= tavrilo::kResultShowMs - kClockSlack, qPrintable(QString::number(resultShown)));
+  QVERIFY2(untilHidden >= rollingMs + tavrilo::kResultShow.count() - kClockSlack,
+           qPrintable(QString::number(untilHidden)));
 
-  // Rolling positions 1 ... 44 in black; the fifth is replaced by the result before it shows.
+  // Rolling numbers 1 ... 44 in black; the fifth is replaced by the result before it shows.
   const auto rolls = result - firstRoll;
   QVERIFY(rolls >= 1 && rolls <= 4);
   for (auto i = firstRoll; i < result; ++i) {
@@ -552,75 +556,81 @@ void MainWindowTest::CloseDuringEffectEndsBatchQuietly() {
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));
   auto* label = window->Controls().effectLabel;
-  QElapsedTimer clock;
-  qint64 closedAt = -1;
+  bool closed = false;
+  bool drawEndedAtClose = false;
   QTimer poll;
   poll.setInterval(1);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (label->isVisible() && closedAt < 0) {
-      closedAt = clock.elapsed();
+    if (label->isVisible() && !closed) {
+      closed = true;
       window->close();
+      drawEndedAtClose = !window->Draw().Running();
     }
   });
-  clock.start();
   poll.start();
   QTest::mouseClick(window->Controls().draw, Qt::LeftButton);
-  const qint64 end = clock.elapsed();
+  QTRY_VERIFY(closed);
   poll.stop();
 
-  QVERIFY(closedAt >= 0);
-  QVERIFY(window->Closed());
-  // The batch ends at the close instead of running the 2.55 s effect to its end.
-  QVERIFY2(end - closedAt < 1000, qPrintable(QString::number(end - closedAt)));
-  QCOMPARE(tavrilo::DrawBusy, 0);
+  QVERIFY(!window->isVisible());
+  // The draw ends at the close instead of running the 2.55 s effect to its end, and the
+  // number it was drawing is never recorded.
+  QVERIFY(drawEndedAtClose);
+  QTest::qWait(static_cast<int>((tavrilo::RollPause(1) * tavrilo::kRollCount + tavrilo::kResultShow).count()));
   QCOMPARE(window->Controls().results->toPlainText(), QString());
+  QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("结果  "));
 }
 
-void MainWindowTest::DelayWithEventsLastsItsLength_data() {
-  QTest::addColumn<int>("ms");
-  QTest::addColumn<bool>("handlesEvents");
-  QTest::newRow("negative returns without handling events") << -5 << false;
-  QTest::newRow("zero returns without handling events") << 0 << false;
-  QTest::newRow("short pause lasts its length and handles events") << 7 << true;
-  QTest::newRow("effect pause lasts its length and handles events") << 150 << true;
+void MainWindowTest::ClickHandlesNoEventsAndEffectRunsOnTimer_data() {
+  QTest::addColumn<bool>("effect");
+  QTest::newRow("effect off: the whole draw inside the click") << false;
+  QTest::newRow("effect on: the click starts the draw, events are handled while it runs") << true;
 }
 
-void MainWindowTest::DelayWithEventsLastsItsLength() {
-  QFETCH(int, ms);
-  QFETCH(bool, handlesEvents);
-  const auto window = Ready();
-  LiveDrawView view(*window);
-  bool handled = false;
-  QTimer::singleShot(0, [&handled] { handled = true; });
-
-  QElapsedTimer clock;
-  clock.start();
-  view.DelayWithEvents(ms);
-  const qint64 elapsed = clock.elapsed();
-
-  QCOMPARE(handled, handlesEvents);
-  if (ms > 0) QVERIFY2(elapsed >= ms, qPrintable(QString::number(elapsed)));
-  QCoreApplication::processEvents();
-}
-
-void MainWindowTest::QuitDuringPauseReachesMainLoop() {
+// The click handler never handles events itself: with the effect off it draws the whole
+// batch before any other event is seen; with the effect on it only starts the draw, which
+// then runs on while the window handles its events.
+void MainWindowTest::ClickHandlesNoEventsAndEffectRunsOnTimer() {
+  QFETCH(bool, effect);
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));
-  LiveDrawView view(*window);
-  bool handlerFinished = false;
-  QTimer pause;
-  pause.setSingleShot(true);
-  QObject::connect(&pause, &QTimer::timeout, [&] {
-    view.DelayWithEvents(2000);
-    handlerFinished = true;
+  window->Controls().effect->setChecked(effect);
+  auto* box = window->Controls().results;
+  bool handled = false;
+  bool handledWhileDrawing = false;
+  QTimer::singleShot(0, [&] {
+    handled = true;
+    handledWhileDrawing = window->Draw().Running();
   });
+
+  window->Controls().draw->click();
+
+  QVERIFY(!handled);
+  QCOMPARE(window->Draw().Running(), effect);
+  QCOMPARE(box->toPlainText().count(u'/'), effect ? 0 : 1);
+  QCOMPARE(window->Controls().effectLabel->isVisible(), effect);
+  QCOMPARE(window->Controls().effectLabel->text(), QString());
+  QTRY_VERIFY(handled);
+  QCOMPARE(handledWhileDrawing, effect);
+  QTRY_VERIFY_WITH_TIMEOUT(!window->Draw().Running(), kOneEffectMs);
+  QCOMPARE(box->toPlainText().count(u'/'), 1);
+}
+
+// A quit request during the effect ends the event loop with code 0 at once; Qt's quit closes
+// the window first, which ends the draw.
+void MainWindowTest::QuitDuringEffectReachesMainLoop() {
+  const auto window = Ready();
+  QVERIFY(ShownAndActive(*window));
+  QTimer click;
+  click.setSingleShot(true);
+  QObject::connect(&click, &QTimer::timeout, [&] { window->Controls().draw->click(); });
   QTimer quit;
   quit.setSingleShot(true);
   QObject::connect(&quit, &QTimer::timeout, [] { QCoreApplication::quit(); });
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-  pause.start(0);
+  click.start(0);
   quit.start(30);
   guard.start(10000);
 
@@ -628,15 +638,14 @@ void MainWindowTest::QuitDuringPauseReachesMainLoop() {
   clock.start();
   const int code = QCoreApplication::exec();
 
-  // Qt's quit closes the window first, which ends the pause; the handler still runs to its
-  // end before the main loop takes the quit.
   QCOMPARE(code, 0);
-  QVERIFY(handlerFinished);
-  QVERIFY(window->Closed());
+  QVERIFY(!window->isVisible());
+  QVERIFY(!window->Draw().Running());
   QVERIFY(clock.elapsed() < 2000);
+  QCOMPARE(window->Controls().results->toPlainText(), QString());
 }
 
-void MainWindowTest::LabelRectWritesAreClamped_data() {
+void MainWindowTest::LabelPlacementIsClamped_data() {
   QTest::addColumn<QRect>("written");
   QTest::addColumn<QRect>("expected");
   QTest::newRow("inside the limits unchanged") << QRect(-5, 28, 448, 212) << QRect(-5, 28, 448, 212);
@@ -645,13 +654,13 @@ void MainWindowTest::LabelRectWritesAreClamped_data() {
   QTest::newRow("negative size becomes empty") << QRect(0, 0, -3, -1) << QRect(0, 0, 0, 0);
 }
 
-void MainWindowTest::LabelRectWritesAreClamped() {
+void MainWindowTest::LabelPlacementIsClamped() {
   QFETCH(QRect, written);
   QFETCH(QRect, expected);
   const auto window = Ready();
-  LiveDrawView view(*window);
-  view.WriteRect(ControlId::标签1, written.x(), written.y(), written.width(), written.height());
-  QCOMPARE(view.ReadRect(ControlId::标签1), expected);
+  QLabel* label = window->Controls().effectLabel;
+  PlaceControl(*label, written.x(), written.y(), written.width(), written.height());
+  QCOMPARE(label->geometry(), expected);
 }
 
 void MainWindowTest::ResultsBoxWriteKeepsCaret_data() {
@@ -735,15 +744,23 @@ void MainWindowTest::ResultsBoxWriteAtHalfCharacters() {
   QFETCH(bool, append);
   QFETCH(QByteArray, written);
   QFETCH(QString, expected);
-  ResultsBox box;
-  box.setPlainText(before);
-  const std::string bytes = (append ? box.Bytes() : std::string()) + written.toStdString();
+  // A draw reads the record before it appends to it; the box gives the same text whether its
+  // bytes were read before or not.
+  for (const bool readFirst : {true, false}) {
+    ResultsBox box;
+    box.setPlainText(before);
+    if (readFirst) box.Bytes();
 
-  box.WriteBytes(bytes);
+    if (append) {
+      box.AppendBytes(written.toStdString());
+    } else {
+      box.WriteBytes(written.toStdString());
+    }
 
-  QCOMPARE(box.document()->toRawText(), expected);
-  // The bytes the next draw reads are those of the text the box now shows.
-  QCOMPARE(box.Bytes(), ToGb18030(expected));
+    QCOMPARE(box.document()->toRawText(), expected);
+    // The bytes the next draw reads are those of the text the box now shows.
+    QCOMPARE(box.Bytes(), ToGb18030(expected));
+  }
 }
 
 void MainWindowTest::ResultsBoxInputStaysWithinLimit_data() {

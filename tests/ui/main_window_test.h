@@ -28,11 +28,11 @@ class MainWindowTest : public QObject {
   void DrawWithEffectRollsShowsRedResultAndHides();
   void CloseDuringEffectEndsBatchQuietly();
 
-  void DelayWithEventsLastsItsLength_data();
-  void DelayWithEventsLastsItsLength();
-  void QuitDuringPauseReachesMainLoop();
-  void LabelRectWritesAreClamped_data();
-  void LabelRectWritesAreClamped();
+  void ClickHandlesNoEventsAndEffectRunsOnTimer_data();
+  void ClickHandlesNoEventsAndEffectRunsOnTimer();
+  void QuitDuringEffectReachesMainLoop();
+  void LabelPlacementIsClamped_data();
+  void LabelPlacementIsClamped();
 
   void ResultsBoxWriteKeepsCaret_data();
   void ResultsBoxWriteKeepsCaret();

@@ -21,8 +21,7 @@
 
 // moc cannot read the controls' non-ASCII names, and needs none of them.
 #ifndef Q_MOC_RUN
-#include "engine/control_id.h"
-#include "ui/live_draw_view.h"
+#include "ui/form.h"
 #endif
 #include "ui/gb18030.h"
 #include "ui/main_window.h"
@@ -90,6 +89,8 @@ class ResultsBoxTest : public QObject {
   void RestartIsUndoableUntilNextDraw();
   void EditsWhereLinesMeetChangeTheRecordAlone_data();
   void EditsWhereLinesMeetChangeTheRecordAlone();
+  void WriteRightAfterAnEditKeepsLinesWhole_data();
+  void WriteRightAfterAnEditKeepsLinesWhole();
   void TypingInsideALineIsOneUndoStep();
   void TripleClickSelectsTheWholeParagraph();
   void ScreenReadersReadTheLinesOnScreen_data();
@@ -293,11 +294,10 @@ void ResultsBoxTest::RestartIsUndoableUntilNextDraw() {
     }
   };
   box->SetBlockLines(1);
-  LiveDrawView view(*window);
   QString text = QStringLiteral("7/23/\n抽号😀/5/");
   for (int i = 0; i < 60; ++i) text += QStringLiteral("%1/").arg(i * 7);
   const std::string record = ToGb18030(text);
-  view.WriteText(ControlId::编辑框3, record);
+  box->WriteBytes(record);
   QVERIFY(box->document()->blockCount() > 3);  // the soft breaks come back too
   QVERIFY(!box->document()->isUndoAvailable());
 
@@ -386,6 +386,47 @@ void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone() {
   while (box.document()->isUndoAvailable()) box.undo();
   QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/"));
   QCOMPARE(Lines(box), linesBefore);
+}
+
+void ResultsBoxTest::WriteRightAfterAnEditKeepsLinesWhole_data() {
+  QTest::addColumn<bool>("restart");  // 重新开始 and its undo, or a draw's append
+  QTest::addColumn<QString>("after");
+  QTest::newRow("a draw appends") << false << "7/23/51234/88/9/";
+  QTest::newRow("a restart is taken back") << true << "7/23/51234/88/";
+}
+
+// A draw's step or a restart can come right after a keystroke, before the box has reshaped
+// the blocks the keystroke changed; the lines still fall as in a box that lays the record out
+// afresh, with no break inside a number.
+void ResultsBoxTest::WriteRightAfterAnEditKeepsLinesWhole() {
+  QFETCH(bool, restart);
+  QFETCH(QString, after);
+  const QString width = QStringLiteral("7/23/5/12");
+  ResultsBox box;
+  box.SetBlockLines(1);
+  FitWidthTo(box, width);
+  box.WriteBytes("7/23/5/1234/88/");
+  box.setFocus();
+  box.moveCursor(QTextCursor::Start);
+  QTest::keyClick(&box, Qt::Key_End);
+  QTest::keyClick(&box, Qt::Key_Down);
+  QTest::keyClick(&box, Qt::Key_Home);
+  QTest::keyClick(&box, Qt::Key_Backspace);  // "5" and "1234" become one number across two lines
+
+  if (restart) {
+    box.WriteBytes({});
+    box.undo();
+  } else {
+    box.AppendBytes("9/");
+  }
+  QCoreApplication::sendPostedEvents();
+
+  QCOMPARE(box.Bytes(), ToGb18030(after));
+  ResultsBox fresh;
+  fresh.SetBlockLines(1000);
+  FitWidthTo(fresh, width);
+  fresh.WriteBytes(ToGb18030(after));
+  QCOMPARE(Lines(box), Lines(fresh));
 }
 
 // Blocks are reshaped only where lines start or end differently, so typing elsewhere leaves

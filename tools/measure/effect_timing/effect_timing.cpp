@@ -1,49 +1,87 @@
-// Measures the draw effect on the live window: how far each pause overruns its deadline
-// and the share of one core the process uses while the effect runs.
+// Measures the draw effect on the live window: how late each step of the effect runs after
+// the moment it is due, how far each pause between two steps overruns its length, and the
+// share of one core the process uses while the effect runs.
 //   tavrilo-effect-timing [NUMBERS] [Qt options, e.g. -platform xcb]
-// CPU time is read with std::clock, which counts the process's CPU time on Linux.
+// A step's moment is taken when the window's step timer delivers its event, right before the
+// step runs. CPU time is read with std::clock, which counts the process's CPU time on Linux.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 
-#include "engine/draw_batch.h"
-#include "ui/live_draw_view.h"
+#include "engine/draw_run.h"
+#include "ui/form_builder.h"
 #include "ui/main_window.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = tavrilo::DrawRun::Clock;
 
-// Passes every operation on to the live view and times the pauses.
-class TimedView final : public tavrilo::DrawView {
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct StepMoment {
+  Clock::time_point ran;
+  Clock::time_point due;
+};
+
+// Notes the moment of every step the window's step timer runs, and calls ended once a step
+// has ended the draw. A timer event runs a step when the draw's due moment has moved on, or
+// the draw has ended, by the time the event has been handled.
+class StepWatch final : public QObject {
  public:
-  explicit TimedView(tavrilo::DrawView& live) : live_(live) {}
-  std::string ReadText(tavrilo::ControlId c) override { return live_.ReadText(c); }
-  void WriteText(tavrilo::ControlId c, std::string_view t) override { live_.WriteText(c, t); }
-  int ReadChecked(tavrilo::ControlId c) override { return live_.ReadChecked(c); }
-  void WriteVisible(tavrilo::ControlId c, bool v) override { live_.WriteVisible(c, v); }
-  void WriteCaption(tavrilo::ControlId c, std::string_view t) override { live_.WriteCaption(c, t); }
-  void WriteTextColour(tavrilo::ControlId c, std::uint32_t colour) override { live_.WriteTextColour(c, colour); }
-  bool WindowExists() override { return live_.WindowExists(); }
-  void DelayWithEvents(std::int32_t ms) override {
-    const auto start = Clock::now();
-    live_.DelayWithEvents(ms);
-    const auto took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    overrunsMs.push_back(took - ms);
+  StepWatch(const tavrilo::ui::MainWindow& window, std::function<void()> ended)
+      : window_(window), ended_(std::move(ended)) {}
+  std::vector<StepMoment> steps;
+  int earlyEvents = 0;  // timer events that came before the step was due, and ran none
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Timer && window_.Draw().Running()) {
+      Settle();
+      pending_ = StepMoment{Clock::now(), window_.Draw().Due()};
+      // Runs once the event has been handled.
+      QTimer::singleShot(0, this, [this] {
+        Settle();
+        if (!window_.Draw().Running()) ended_();
+      });
+    }
+    return QObject::eventFilter(watched, event);
   }
-  std::vector<double> overrunsMs;
 
  private:
-  tavrilo::DrawView& live_;
+  void Settle() {
+    if (!pending_) return;
+    if (!window_.Draw().Running() || window_.Draw().Due() != pending_->due) {
+      steps.push_back(*pending_);
+    } else {
+      ++earlyEvents;
+    }
+    pending_.reset();
+  }
+
+  const tavrilo::ui::MainWindow& window_;
+  std::function<void()> ended_;
+  std::optional<StepMoment> pending_;
 };
+
+void PrintSpread(const char* what, const std::vector<double>& values) {
+  double sum = 0;
+  for (const double v : values) sum += v;
+  const auto [least, most] = std::minmax_element(values.begin(), values.end());
+  std::printf("%s: min %.3f  mean %.3f  max %.3f\n", what, *least, sum / static_cast<double>(values.size()), *most);
+}
 
 }  // namespace
 
@@ -54,28 +92,43 @@ int main(int argc, char** argv) {
   auto window = tavrilo::ui::BuildMainWindow();
   tavrilo::ui::HandleWindowCreated(*window);
   tavrilo::ui::ShowCentred(*window);
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   window->Controls().count->setText(QString::number(numbers));
+  auto* stepTimer = window->findChild<QTimer*>(QStringLiteral("drawStep"));
+  if (stepTimer == nullptr) return 1;
+  Clock::time_point clickDue;
+  std::clock_t cpuStart = 0;
+  double cpuMs = 0;
+  StepWatch watch(*window, [&] {
+    cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    QCoreApplication::quit();
+  });
+  stepTimer->installEventFilter(&watch);
+  // The window settles on screen before the click.
+  QTimer::singleShot(500, [&] {
+    cpuStart = std::clock();
+    window->Controls().draw->click();
+    clickDue = window->Draw().Due() - tavrilo::RollPause(1);
+  });
+  QApplication::exec();
 
-  tavrilo::ui::LiveDrawView live(*window);
-  TimedView timed(live);
-  const std::clock_t cpuStart = std::clock();
-  const auto wallStart = Clock::now();
-  tavrilo::HandleDrawClick(timed);
-  const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-  const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - wallStart).count();
-
-  const auto& overruns = timed.overrunsMs;
-  if (overruns.empty()) return 1;
-  double sum = 0;
-  for (const double o : overruns) sum += o;
-  const auto [least, most] = std::minmax_element(overruns.begin(), overruns.end());
+  const auto& steps = watch.steps;
+  if (steps.empty()) return 1;
+  std::vector<double> lateness;
+  std::vector<double> overruns;
+  StepMoment previous{clickDue, clickDue};
+  for (const StepMoment& step : steps) {
+    lateness.push_back(Ms(step.ran - step.due));
+    overruns.push_back(Ms((step.ran - previous.ran) - (step.due - previous.due)));
+    previous = step;
+  }
+  const double wallMs = Ms(steps.back().ran - clickDue);
+  const double plannedMs = Ms(steps.back().due - clickDue);
   std::printf("platform %s, %d numbers, %zu pauses\n", qPrintable(QGuiApplication::platformName()), numbers,
-              overruns.size());
-  std::printf("pause overrun ms: min %.3f  mean %.3f  max %.3f\n", *least, sum / static_cast<double>(overruns.size()),
-              *most);
-  std::printf("effect: %.0f ms wall, %.1f ms CPU, %.2f%% of one core\n", wallMs, cpuMs, 100.0 * cpuMs / wallMs);
+              steps.size());
+  PrintSpread("step lateness ms", lateness);
+  PrintSpread("pause overrun ms", overruns);
+  std::printf("effect: %.1f ms wall for %.0f ms of pauses (%.3f ms behind), %.1f ms CPU, %.2f%% of one core\n",
+              wallMs, plannedMs, wallMs - plannedMs, cpuMs, 100.0 * cpuMs / wallMs);
+  std::printf("timer events that came before a step was due: %d\n", watch.earlyEvents);
   return 0;
 }
