@@ -1,8 +1,11 @@
 #include "ui/results_box.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include "engine/draw_record.h"
@@ -38,15 +42,84 @@ bool IsLineBreak(QChar c) {
   return u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1;
 }
 
-// Caret moves by a character or a word; one that only crosses a soft break is repeated.
-bool MovesByCharacterOrWord(const QKeyEvent* event) {
+// Caret moves by a character; one that only crosses a soft break is repeated.
+bool MovesByCharacter(const QKeyEvent* event) {
   for (const auto key : {QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::SelectNextChar,
-                         QKeySequence::SelectPreviousChar, QKeySequence::MoveToNextWord,
-                         QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
-                         QKeySequence::SelectPreviousWord}) {
+                         QKeySequence::SelectPreviousChar}) {
     if (event->matches(key)) return true;
   }
   return false;
+}
+
+// The keys that move, select or delete by word, with the QTextCursor move that Qt makes for
+// each (QWidgetTextControl): moves and selections go left or right as the paragraph reads,
+// deletions backwards or forwards in the text.
+struct WordKey {
+  QKeySequence::StandardKey key;
+  QTextCursor::MoveOperation op;
+  QTextCursor::MoveMode mode;
+  bool deletes;
+};
+constexpr WordKey kWordKeys[] = {
+    {QKeySequence::MoveToNextWord, QTextCursor::WordRight, QTextCursor::MoveAnchor, false},
+    {QKeySequence::MoveToPreviousWord, QTextCursor::WordLeft, QTextCursor::MoveAnchor, false},
+    {QKeySequence::SelectNextWord, QTextCursor::WordRight, QTextCursor::KeepAnchor, false},
+    {QKeySequence::SelectPreviousWord, QTextCursor::WordLeft, QTextCursor::KeepAnchor, false},
+    {QKeySequence::DeleteEndOfWord, QTextCursor::NextWord, QTextCursor::KeepAnchor, true},
+    {QKeySequence::DeleteStartOfWord, QTextCursor::PreviousWord, QTextCursor::KeepAnchor, true},
+};
+
+// The first and the last block of the paragraph that block belongs to.
+std::pair<QTextBlock, QTextBlock> Paragraph(const QTextBlock& block) {
+  QTextBlock first = block;
+  QTextBlock last = block;
+  while (AfterSoftBreak(first)) first = first.previous();
+  while (AfterSoftBreak(last.next())) last = last.next();
+  return {first, last};
+}
+
+// The direction Qt reads a plain edit's paragraph in (QTextBlock::textDirection): the one its
+// format or the document sets, or else its first strong character's, in whichever block.
+Qt::LayoutDirection Direction(const QTextDocument& document, QTextBlock block) {
+  if (block.blockFormat().layoutDirection() != Qt::LayoutDirectionAuto) return block.blockFormat().layoutDirection();
+  if (document.defaultTextOption().textDirection() != Qt::LayoutDirectionAuto) {
+    return document.defaultTextOption().textDirection();
+  }
+  do {
+    const QString text = block.text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      char32_t c = text[i].unicode();
+      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        ++i;
+      }
+      const QChar::Direction direction = QChar::direction(c);
+      if (direction == QChar::DirL) return Qt::LeftToRight;
+      if (direction == QChar::DirR || direction == QChar::DirAL) return Qt::RightToLeft;
+    }
+    block = block.next();
+  } while (AfterSoftBreak(block));
+  return Qt::LeftToRight;
+}
+
+// Where Qt's word move (QTextLayout::SkipWords) from record position caret ends inside the
+// paragraph [start, end), forwards or backwards; caret is not at the end it moves towards.
+// The move reads only the characters it passes and the one it stops at, each for itself (white
+// space, a word separator or neither), so a stretch of the paragraph that it stops inside
+// gives the paragraph's answer; the stretch doubles until the move stops inside it.
+int WordStop(const QTextDocument& document, const SoftBreakMap& breaks, int caret, int start, int end, bool forward) {
+  for (int reach = 64;; reach *= 2) {
+    const int from = forward ? caret : std::max(start, caret - reach);
+    const int to = forward ? std::min(end, caret + reach) : caret;
+    const QTextLayout stretch(RecordText(document, breaks.ToDocument(from), breaks.ToDocument(to)));
+    if (forward) {
+      const int stop = from + stretch.nextCursorPosition(caret - from, QTextLayout::SkipWords);
+      if (stop < to || to == end) return stop;
+    } else {
+      const int stop = from + stretch.previousCursorPosition(caret - from, QTextLayout::SkipWords);
+      if (stop > from || from == start) return stop;
+    }
+  }
 }
 
 }  // namespace
@@ -264,12 +337,59 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
       setTextCursor(cursor);
     }
   }
+  if (KeyOnParagraph(event)) {
+    event->accept();
+    return;
+  }
   const int before = textCursor().position();
   QPlainTextEdit::keyPressEvent(event);
   const int after = textCursor().position();
-  if (MovesByCharacterOrWord(event) && after != before && breaks_.ToRecord(after) == breaks_.ToRecord(before)) {
+  if (MovesByCharacter(event) && after != before && breaks_.ToRecord(after) == breaks_.ToRecord(before)) {
     QPlainTextEdit::keyPressEvent(event);
   }
+}
+
+bool ResultsBox::KeyOnParagraph(const QKeyEvent* event) {
+  const bool toEnd = event->matches(QKeySequence::DeleteEndOfLine);
+  const auto* key = std::find_if(std::begin(kWordKeys), std::end(kWordKeys),
+                                 [event](const WordKey& word) { return event->matches(word.key); });
+  if (!toEnd && key == std::end(kWordKeys)) return false;
+  QTextCursor cursor = textCursor();
+  const auto [first, last] = Paragraph(cursor.block());
+  if (toEnd) {
+    // Qt deletes to the end of the block, and the paragraph goes on past its soft breaks.
+    if (cursor.block() == last) return false;
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    return true;
+  }
+  // Qt deletes a selection by itself.
+  if (key->deletes && cursor.hasSelection()) return false;
+  QTextCursor::MoveOperation op = key->op;
+  if (!key->deletes && Direction(*document(), first) == Qt::RightToLeft) {
+    op = op == QTextCursor::WordLeft ? QTextCursor::NextWord : QTextCursor::PreviousWord;
+  }
+  const bool forward = op == QTextCursor::WordRight || op == QTextCursor::NextWord;
+  const int start = breaks_.ToRecord(first.position());
+  const int end = breaks_.ToRecord(last.position() + last.length() - 1);
+  const int caret = breaks_.ToRecord(cursor.position());
+  int stop = 0;
+  if (caret != (forward ? end : start)) {
+    stop = WordStop(*document(), breaks_, caret, start, end, forward);
+  } else {
+    // At the paragraph's edge the key crosses its line break, if there is one.
+    stop = forward ? std::min(end + 1, breaks_.ToRecord(document()->characterCount() - 1)) : std::max(start - 1, 0);
+  }
+  cursor.setPosition(breaks_.ToDocument(stop), key->mode);
+  if (key->deletes) cursor.removeSelectedText();
+  setTextCursor(cursor);
+  // As Qt does after a key that leaves a selection.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (cursor.hasSelection() && clipboard->supportsSelection()) {
+    clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+  }
+  return true;
 }
 
 void ResultsBox::inputMethodEvent(QInputMethodEvent* event) {

@@ -77,6 +77,10 @@ class ResultsBox : public QPlainTextEdit {
   // Rebuilds the document from its own text once edits have left enough removed text
   // behind: the document keeps every character ever inserted until then.
   void CompactIfWasteful();
+  // Carries out a key that moves, selects or deletes by word, or deletes to the end of the
+  // paragraph, over the caret's whole paragraph as a plain edit does, soft breaks and all.
+  // False for other keys, and where Qt's own handling is already right.
+  bool KeyOnParagraph(const QKeyEvent* event);
   // Reshapes the blocks that the user's last edit touched, as part of that same edit, so
   // that undo and redo go back to blocks that were whole.
   void ReshapeAfterEdit();
