@@ -139,6 +139,8 @@ ResultsBox::ResultsBox(QWidget* parent)
   connect(doc, &QTextDocument::contentsChanged, this, [this] { bytes_.reset(); });
   // Connected after Qt's own handlers, which report the change to screen readers first.
   connect(doc, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
+    // Undo and redo add no command: they bring formats back as they were.
+    if (std::exchange(commandAdded_, false) && !programEdit_) KeepBreakBefore(from);
     removedChars_ += charsRemoved;
     breaks_.Update(*document(), from, charsRemoved, charsAdded);
     if (programEdit_) return;
@@ -151,8 +153,21 @@ ResultsBox::ResultsBox(QWidget* parent)
   });
   // Undo and redo add no command: they bring back blocks that were already reshaped.
   connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
+    commandAdded_ = true;
     if (!programEdit_) userEdited_ = true;
   });
+}
+
+void ResultsBox::KeepBreakBefore(int from) {
+  const QTextBlock block = document()->findBlock(from);
+  if (block.position() != from || block.blockNumber() == 0) return;
+  const bool soft = breaks_.CountIn(from - 1, from) == 1;
+  if (AfterSoftBreak(block) == soft) return;
+  QTextCursor cursor(block);
+  cursor.joinPreviousEditBlock();
+  cursor.setBlockFormat(WithSoftBreak(block.blockFormat(), soft));
+  cursor.endEditBlock();
+  commandAdded_ = false;  // the command just added is part of the edit being handled
 }
 
 ResultsLayout& ResultsBox::Layout() const { return *static_cast<ResultsLayout*>(document()->documentLayout()); }

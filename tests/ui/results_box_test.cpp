@@ -516,6 +516,10 @@ void ResultsBoxTest::KeysActOnTheWholeParagraph_data() {
       << numbers + "\n7/" << "Ctrl+End Left*3 Ctrl+Right" << "2403" << "2401";
   QTest::newRow("Ctrl+Backspace at the start of a paragraph joins it to the one before")
       << numbers + "\n7/" << "Ctrl+End Left*2 Ctrl+Backspace" << "2402" << "2400";
+  QTest::newRow("Ctrl+Backspace from inside a paragraph keeps the line break before it")
+      << "7/\n" + han << "Ctrl+End Ctrl+Backspace" << "3" << "3";
+  QTest::newRow("a selection from a paragraph's start across joins, deleted, keeps the line break before it")
+      << "7/\n" + han << "Ctrl+End Ctrl+Shift+Left Delete" << "3" << "3";
   // Keys faster than the event loop leave an emptied block before a soft break for a while.
   QTest::newRow("Ctrl+Left after a soft break that follows an emptied block goes to the paragraph before")
       << "7/\n" + numbers << "caret:3 Shift+Right*@-3 Delete Right Left Ctrl+Left" << "2406-@" << "2";
