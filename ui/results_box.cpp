@@ -340,8 +340,14 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // Deleting next to a soft break deletes the character beyond it, the one the user sees.
   QTextCursor cursor = textCursor();
+  // A selection of soft breaks alone, from the end of a line to the start of the next,
+  // selects nothing of the record.
+  if (cursor.hasSelection() && breaks_.ToRecord(cursor.anchor()) == breaks_.ToRecord(cursor.position())) {
+    cursor.clearSelection();
+    setTextCursor(cursor);
+  }
+  // Deleting next to a soft break deletes the character beyond it, the one the user sees.
   if (!cursor.hasSelection()) {
     const bool back = event->key() == Qt::Key_Backspace && (event->modifiers() & ~Qt::ShiftModifier) == 0;
     if (back && cursor.atBlockStart() && AfterSoftBreak(cursor.block())) {
