@@ -330,6 +330,9 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
     return;
   }
+  // A reshape still due, after keys that came faster than the event loop, is part of the
+  // last edit's undo step; after an undo it would be a new step and clear what can be redone.
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) ReshapeAfterEdit();
   if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
     InsertTyped(QStringLiteral("\n"));
     event->accept();

@@ -98,6 +98,7 @@ class ResultsBoxTest : public QObject {
   void KeysActOnTheWholeParagraph();
   void WordDeletionIsOneUndoStep_data();
   void WordDeletionIsOneUndoStep();
+  void EditUndoneBeforeReshapingCanBeRedone();
   void ScreenReadersReadTheLinesOnScreen_data();
   void ScreenReadersReadTheLinesOnScreen();
   void ScreenReadersHearRecordOffsets_data();
@@ -586,6 +587,23 @@ void ResultsBoxTest::WordDeletionIsOneUndoStep() {
   QCOMPARE(pasted.both.Difference(), QString());
   pasted.both.Press(QKeySequence(QKeySequence::Redo)[0]);
   QCOMPARE(pasted.both.BoxRecord(), pasted.both.PlainRecord());
+}
+
+// An undo that comes before the box has reshaped the blocks of the last edits, keys faster
+// than the event loop, leaves the edit it takes back to be redone.
+void ResultsBoxTest::EditUndoneBeforeReshapingCanBeRedone() {
+  const QString han(400, u'中');
+  PastedText pasted(han);
+  testing::BoxBesidePlainEdit& both = pasted.both;
+  both.Press(QKeySequence(QKeySequence::MoveToEndOfDocument)[0]);
+  both.Paste(han);  // the last block grows long enough to be split
+  both.Paste(QStringLiteral("1/"));
+  both.Press(QKeySequence(QKeySequence::Undo)[0]);
+  testing::BoxBesidePlainEdit::Settle();
+  QCOMPARE(both.Difference(), QString());
+  both.Press(QKeySequence(QKeySequence::Redo)[0]);
+  QCOMPARE(both.BoxRecord(), both.PlainRecord());
+  QCOMPARE(both.BoxRecord(), han + han + QStringLiteral("1/"));
 }
 
 void ResultsBoxTest::ScreenReadersReadTheLinesOnScreen_data() {
