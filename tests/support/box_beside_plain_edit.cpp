@@ -1,12 +1,14 @@
 #include "tests/support/box_beside_plain_edit.h"
 
 #include <algorithm>
+#include <random>
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -130,6 +132,142 @@ QString BoxBesidePlainEdit::Difference() const {
     return QStringLiteral("the box put \"%1\" on the clipboard, the plain edit \"%2\"").arg(boxClipboard_, plainClipboard_);
   }
   return QString();
+}
+
+namespace {
+
+using Random = std::mt19937_64;
+
+int Pick(Random& random, int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
+
+template <typename List>
+const auto& OneOf(Random& random, const List& list) {
+  return list[std::uniform_int_distribution<decltype(list.size())>(0, list.size() - 1)(random)];
+}
+
+// What the user types or pastes: digits and "/" as drawn, Chinese and the enumeration comma,
+// white space of several kinds (the ideographic space, a no-break space), word separators, a
+// character of two code units and one of two code points.
+const QStringList& Pieces() {
+  static const QStringList pieces{"0", "1", "2", "3", "4", "5", "6", "7", "8",  "9",      "/",          "/",
+                                  "中", "国", "、", " ", "a", "-", ".", "😀", "\u3000", "\u00a0", "e\u0301"};
+  return pieces;
+}
+
+// About length characters of one of the shapes a record takes: drawn numbers, a long run of
+// Chinese (one word to Qt), a list of names, anything typed; now and then a line break.
+QString RandomRecord(Random& random, int length) {
+  static const QStringList names{"张三", "李四", "王五", "赵六六"};
+  const int shape = Pick(random, 4);
+  QString text;
+  while (text.size() < length) {
+    if (shape == 0) {
+      text += QString::number(std::uniform_int_distribution<int>(1, 99999)(random)) + u'/';
+    } else if (shape == 1) {
+      text += Pick(random, 40) == 0 ? QStringLiteral("、") : QStringLiteral("中");
+    } else if (shape == 2) {
+      text += OneOf(random, names) + QStringLiteral("、");
+    } else {
+      text += OneOf(random, Pieces());
+    }
+    if (Pick(random, 60) == 0) text += u'\n';
+  }
+  return text;
+}
+
+// The editing keys whose effect depends on the text alone, with every binding the platform
+// gives them. The word keys come twice: the box carries them out itself.
+std::vector<QKeyCombination> EditingKeys() {
+  std::vector<QKeyCombination> keys{QKeyCombination(Qt::Key_Backspace),
+                                    QKeyCombination(Qt::ShiftModifier, Qt::Key_Backspace)};
+  for (const auto standard :
+       {QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousChar, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+        QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord, QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+        QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord, QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::Delete,
+        QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument, QKeySequence::SelectStartOfDocument,
+        QKeySequence::SelectEndOfDocument, QKeySequence::InsertParagraphSeparator, QKeySequence::InsertLineSeparator,
+        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+        QKeySequence::SelectAll}) {
+    for (const QKeySequence& binding : QKeySequence::keyBindings(standard)) keys.push_back(binding[0]);
+  }
+  return keys;
+}
+
+bool IsUndoOrRedo(QKeyCombination key) {
+  for (const auto standard : {QKeySequence::Undo, QKeySequence::Redo}) {
+    if (QKeySequence::keyBindings(standard).contains(QKeySequence(key))) return true;
+  }
+  return false;
+}
+
+// One thing the user does, and what it was, in words.
+QString Step(BoxBesidePlainEdit& both, Random& random, const std::vector<QKeyCombination>& keys) {
+  const int kind = Pick(random, 100);
+  const QString record = both.PlainRecord();
+  const auto length = static_cast<int>(record.size());
+  // Never between the two halves of a surrogate pair, where no key can put the caret.
+  const auto whole = [&](int offset) {
+    offset = std::clamp(offset, 0, length);
+    return offset < length && record[offset].isLowSurrogate() ? offset - 1 : offset;
+  };
+  if (kind < 25) {
+    const std::vector<int> joins = both.Joins();
+    const int aim = joins.empty() ? Pick(random, length + 1) : OneOf(random, joins);
+    const int position = whole(aim + Pick(random, 7) - 3);
+    const int anchor = Pick(random, 3) == 0 ? whole(position + Pick(random, 41) - 20) : position;
+    const bool beforeBreak = Pick(random, 2) == 0;
+    both.Place(anchor, position, beforeBreak);
+    return QStringLiteral("select %1..%2%3").arg(anchor).arg(position).arg(beforeBreak ? " before the break" : "");
+  }
+  if (kind < 35) {
+    const QString piece = OneOf(random, Pieces());
+    const Qt::Key key = piece[0].isDigit() ? Qt::Key(Qt::Key_0 + piece[0].digitValue()) : Qt::Key_unknown;
+    both.Press(QKeyCombination(key), piece);
+    return QStringLiteral("type \"%1\"").arg(piece);
+  }
+  if (kind < 40) {
+    const QString text = RandomRecord(random, 1 + Pick(random, 8));
+    both.Paste(text);
+    return QStringLiteral("paste \"%1\"").arg(QString(text).replace(u'\n', QStringLiteral("\\n")));
+  }
+  const QKeyCombination key = OneOf(random, keys);
+  both.Press(key);
+  QString done = QKeySequence(key).toString();
+  if (IsUndoOrRedo(key)) {
+    const int more = both.CatchUp(key, record);
+    if (more > 0) done += QStringLiteral(" (%1 more)").arg(more);
+  }
+  return done;
+}
+
+}  // namespace
+
+QString CompareRandomKeys(std::uint64_t seed, int keys) {
+  Random random(seed);
+  static const std::vector<QKeyCombination> editingKeys = EditingKeys();
+  // Lines of about 10 to 40 characters and blocks of one to three of them: a join every few
+  // dozen characters.
+  BoxBesidePlainEdit both(120 + Pick(random, 200), 1 + Pick(random, 3));
+  const QString text = RandomRecord(random, 100 + Pick(random, 900));
+  both.Paste(text);
+  BoxBesidePlainEdit::Settle();
+  QStringList steps{QStringLiteral("paste %1 characters").arg(text.size())};
+  QString difference = both.Difference();
+  for (int i = 0; i < keys && difference.isEmpty(); ++i) {
+    steps << Step(both, random, editingKeys);
+    difference = both.Difference();
+    // Keys come one by one, with the event loop in between, or in a burst.
+    if (difference.isEmpty() && Pick(random, 2) == 0) {
+      BoxBesidePlainEdit::Settle();
+      steps.back() += QStringLiteral(" (then the event loop)");
+      difference = both.Difference();
+    }
+  }
+  if (difference.isEmpty()) return difference;
+  return QStringLiteral("seed %1: %2: %3").arg(seed).arg(steps.join(QStringLiteral(", ")), difference);
 }
 
 }  // namespace tavrilo::testing

@@ -3,9 +3,10 @@
 // A results box beside a plain QPlainTextEdit, both given the same text and the same keys.
 // The box keeps a long paragraph as blocks joined by soft breaks; whatever the user does by
 // keyboard must change the record, the caret and the selection exactly as the plain edit,
-// which holds the paragraph as one block, changes its own. The ui tests hold the box to
-// that.
+// which holds the paragraph as one block, changes its own. The ui tests and
+// `results_box_measure --compare` hold the box to that.
 
+#include <cstdint>
 #include <vector>
 
 #include <QKeyCombination>
@@ -58,5 +59,13 @@ class BoxBesidePlainEdit {
   QString boxClipboard_;
   QString plainClipboard_;
 };
+
+// Pastes a text drawn from seed into a fresh box and plain edit, then sends them the same
+// keys, keys of them drawn from seed too: every editing key whose effect does not depend on
+// how lines are laid out (moves, selections and deletions by character and word, to the
+// document's ends, typing, line breaks, cut, copy, paste, undo, redo), with the caret often
+// put at a join, just before or after one, or with a selection across it. Compares the two
+// after every key. Returns an empty string, or the seed, the keys and the first difference.
+QString CompareRandomKeys(std::uint64_t seed, int keys);
 
 }  // namespace tavrilo::testing

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -99,6 +100,7 @@ class ResultsBoxTest : public QObject {
   void WordDeletionIsOneUndoStep_data();
   void WordDeletionIsOneUndoStep();
   void EditUndoneBeforeReshapingCanBeRedone();
+  void RandomKeysActAsInAPlainEdit();
   void ScreenReadersReadTheLinesOnScreen_data();
   void ScreenReadersReadTheLinesOnScreen();
   void ScreenReadersHearRecordOffsets_data();
@@ -604,6 +606,15 @@ void ResultsBoxTest::EditUndoneBeforeReshapingCanBeRedone() {
   both.Press(QKeySequence(QKeySequence::Redo)[0]);
   QCOMPARE(both.BoxRecord(), both.PlainRecord());
   QCOMPARE(both.BoxRecord(), han + han + QStringLiteral("1/"));
+}
+
+// Random keys at and across the joins, each sequence against a plain edit; a short run of a
+// few seconds, which `results_box_measure --compare` makes as long as wanted.
+void ResultsBoxTest::RandomKeysActAsInAPlainEdit() {
+  for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+    const QString difference = testing::CompareRandomKeys(seed, 60);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
 }
 
 void ResultsBoxTest::ScreenReadersReadTheLinesOnScreen_data() {
