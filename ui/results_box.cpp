@@ -350,6 +350,14 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
     cursor.clearSelection();
     setTextCursor(cursor);
   }
+  // Nor does one that Shift and an arrow key would leave: the caret goes to the anchor itself,
+  // before Qt offers the soft break as the selection to other programs.
+  if (SelectsBackToAnchor(event)) {
+    cursor.setPosition(cursor.anchor());
+    setTextCursor(cursor);
+    event->accept();
+    return;
+  }
   // Deleting next to a soft break deletes the character beyond it, the one the user sees.
   if (!cursor.hasSelection()) {
     const bool back = event->key() == Qt::Key_Backspace && (event->modifiers() & ~Qt::ShiftModifier) == 0;
@@ -405,7 +413,9 @@ bool ResultsBox::KeyOnParagraph(const QKeyEvent* event) {
     // At the paragraph's edge the key crosses its line break, if there is one.
     stop = forward ? std::min(end + 1, breaks_.ToRecord(document()->characterCount() - 1)) : std::max(start - 1, 0);
   }
-  cursor.setPosition(breaks_.ToDocument(stop), key->mode);
+  // Back at the anchor nothing is selected, on whichever side of a soft break the anchor is.
+  const bool atAnchor = key->mode == QTextCursor::KeepAnchor && breaks_.ToRecord(cursor.anchor()) == stop;
+  cursor.setPosition(atAnchor ? cursor.anchor() : breaks_.ToDocument(stop), key->mode);
   if (key->deletes) cursor.removeSelectedText();
   setTextCursor(cursor);
   // As Qt does after a key that leaves a selection.
@@ -414,6 +424,17 @@ bool ResultsBox::KeyOnParagraph(const QKeyEvent* event) {
     clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
   }
   return true;
+}
+
+bool ResultsBox::SelectsBackToAnchor(const QKeyEvent* event) const {
+  const bool next = event->matches(QKeySequence::SelectNextChar);
+  if (!next && !event->matches(QKeySequence::SelectPreviousChar)) return false;
+  QTextCursor probe = textCursor();
+  const int from = breaks_.ToRecord(probe.position());
+  const auto op = next ? QTextCursor::Right : QTextCursor::Left;
+  probe.movePosition(op, QTextCursor::KeepAnchor);
+  if (breaks_.ToRecord(probe.position()) == from) probe.movePosition(op, QTextCursor::KeepAnchor);
+  return probe.hasSelection() && breaks_.ToRecord(probe.position()) == breaks_.ToRecord(probe.anchor());
 }
 
 void ResultsBox::inputMethodEvent(QInputMethodEvent* event) {

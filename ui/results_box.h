@@ -81,6 +81,9 @@ class ResultsBox : public QPlainTextEdit {
   // paragraph, over the caret's whole paragraph as a plain edit does, soft breaks and all.
   // False for other keys, and where Qt's own handling is already right.
   bool KeyOnParagraph(const QKeyEvent* event);
+  // Whether Shift and an arrow key, event, would take the caret back to the anchor's record
+  // position, on the other side of a soft break from it.
+  bool SelectsBackToAnchor(const QKeyEvent* event) const;
   // After a user's edit that begins at document position from, where a block begins: gives
   // that block back the kind of break before it, which the edit left where it was. Qt drops
   // a block that a removal empties together with its end and keeps the next block's format,

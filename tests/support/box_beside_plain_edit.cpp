@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -23,6 +22,20 @@ void Send(QWidget& widget, QKeyCombination key, const QString& text) {
   QCoreApplication::sendEvent(&widget, &press);
   QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers(), text);
   QCoreApplication::sendEvent(&widget, &release);
+}
+
+// The clipboard's text and the selection's, X11's primary selection, where there is one.
+QStringList Clipboards() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return {clipboard->text(), clipboard->text(QClipboard::Selection)};
+}
+
+void SetClipboards(const QStringList& texts) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->text() != texts[0]) clipboard->setText(texts[0]);
+  if (clipboard->supportsSelection() && clipboard->text(QClipboard::Selection) != texts[1]) {
+    clipboard->setText(texts[1], QClipboard::Selection);
+  }
 }
 
 // text around offset, its line breaks shown.
@@ -43,16 +56,15 @@ BoxBesidePlainEdit::BoxBesidePlainEdit(int width, int blockLines) {
 }
 
 void BoxBesidePlainEdit::Press(QKeyCombination key, const QString& text) {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  const QString before = clipboard->text();
+  const QStringList before = Clipboards();
   Send(box_, key, text);
-  boxClipboard_ = clipboard->text();
-  if (boxClipboard_ != before) clipboard->setText(before);
+  boxClipboards_ = Clipboards();
+  SetClipboards(before);
   // The box makes every line break a paragraph's end, the one kind the record knows; a plain
   // edit would put a line separator inside the paragraph.
   const bool lineBreak = QKeySequence::keyBindings(QKeySequence::InsertLineSeparator).contains(QKeySequence(key));
   Send(plain_, lineBreak ? QKeyCombination(Qt::Key_Return) : key, text);
-  plainClipboard_ = clipboard->text();
+  plainClipboards_ = Clipboards();
 }
 
 int BoxBesidePlainEdit::CatchUp(QKeyCombination key, const QString& before) {
@@ -118,7 +130,8 @@ QString BoxBesidePlainEdit::Difference() const {
   const QTextCursor inPlain = plain_.textCursor();
   const int anchor = box_.SoftBreaks().ToRecord(inBox.anchor());
   const int caret = box_.SoftBreaks().ToRecord(inBox.position());
-  if (anchor != inPlain.anchor() || caret != inPlain.position()) {
+  // A selection of nothing but soft breaks would be no selection in the plain edit.
+  if (anchor != inPlain.anchor() || caret != inPlain.position() || inBox.hasSelection() != inPlain.hasSelection()) {
     return QStringLiteral("the box selects %1..%2 (caret at \"%3\"), the plain edit %4..%5 (caret at \"%6\")")
         .arg(anchor)
         .arg(caret)
@@ -128,8 +141,14 @@ QString BoxBesidePlainEdit::Difference() const {
         .arg(Excerpt(plain, inPlain.position()));
   }
   // A plain edit copies a no-break space as a space; the box copies the record as it is.
-  if (QString(boxClipboard_).replace(QChar::Nbsp, u' ') != QString(plainClipboard_).replace(QChar::Nbsp, u' ')) {
-    return QStringLiteral("the box put \"%1\" on the clipboard, the plain edit \"%2\"").arg(boxClipboard_, plainClipboard_);
+  const auto spaced = [](QStringList texts) {
+    for (QString& text : texts) text.replace(QChar::Nbsp, u' ');
+    return texts;
+  };
+  if (spaced(boxClipboards_) != spaced(plainClipboards_)) {
+    return QStringLiteral("the box left \"%1\" on the clipboard and \"%2\" in the selection, the plain edit \"%3\" "
+                          "and \"%4\"")
+        .arg(boxClipboards_[0], boxClipboards_[1], plainClipboards_[0], plainClipboards_[1]);
   }
   return QString();
 }

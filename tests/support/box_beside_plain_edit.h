@@ -12,6 +12,7 @@
 #include <QKeyCombination>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringList>
 
 #include "ui/results_box.h"
 
@@ -26,7 +27,8 @@ class BoxBesidePlainEdit {
   QPlainTextEdit& Plain() { return plain_; }
 
   // Presses and releases key in the box, then in the plain edit, each time with the clipboard
-  // as it was before; text is what the keyboard gives with it.
+  // and the selection (X11's primary selection) as they were before; text is what the
+  // keyboard gives with it.
   void Press(QKeyCombination key, const QString& text = QString());
   // After key, an undo or a redo, has taken both from the record before: presses it again
   // in either alone until both have left that record and hold the same one, 16 times at most,
@@ -50,14 +52,14 @@ class BoxBesidePlainEdit {
   // The record offsets at which the box's blocks join, ascending.
   std::vector<int> Joins() const;
   // How the box differs from the plain edit in record, caret, selection or what the last
-  // key put on the clipboard; empty when it does not.
+  // key left on the clipboard and in X11's primary selection; empty when it does not.
   QString Difference() const;
 
  private:
   ui::ResultsBox box_;
   QPlainTextEdit plain_;
-  QString boxClipboard_;
-  QString plainClipboard_;
+  QStringList boxClipboards_{QString(), QString()};  // the clipboard's text and the selection's
+  QStringList plainClipboards_{QString(), QString()};
 };
 
 // Pastes a text drawn from seed into a fresh box and plain edit, then sends them the same
