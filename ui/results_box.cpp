@@ -139,8 +139,15 @@ ResultsBox::ResultsBox(QWidget* parent)
   connect(doc, &QTextDocument::contentsChanged, this, [this] { bytes_.reset(); });
   // Connected after Qt's own handlers, which report the change to screen readers first.
   connect(doc, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
-    // Undo and redo add no command: they bring formats back as they were.
-    if (std::exchange(commandAdded_, false) && !programEdit_) KeepBreakBefore(from);
+    // Undo and redo add no command and move through the history: they bring back formats and
+    // blocks as they were. Any other change of the user's is an edit, also one that Qt merged
+    // into the last command, as it does with typing.
+    const bool command = std::exchange(commandAdded_, false);
+    const int stepsBefore = std::exchange(undoSteps_, document()->availableUndoSteps());
+    if (!programEdit_ && (command || stepsBefore == undoSteps_)) {
+      userEdited_ = true;
+      KeepBreakBefore(from);
+    }
     removedChars_ += charsRemoved;
     breaks_.Update(*document(), from, charsRemoved, charsAdded);
     if (programEdit_) return;
@@ -151,11 +158,7 @@ ResultsBox::ResultsBox(QWidget* parent)
       QMetaObject::invokeMethod(this, &ResultsBox::ReshapeAfterEdit, Qt::QueuedConnection);
     }
   });
-  // Undo and redo add no command: they bring back blocks that were already reshaped.
-  connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
-    commandAdded_ = true;
-    if (!programEdit_) userEdited_ = true;
-  });
+  connect(doc, &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
 }
 
 void ResultsBox::KeepBreakBefore(int from) {
@@ -167,7 +170,9 @@ void ResultsBox::KeepBreakBefore(int from) {
   cursor.joinPreviousEditBlock();
   cursor.setBlockFormat(WithSoftBreak(block.blockFormat(), soft));
   cursor.endEditBlock();
-  commandAdded_ = false;  // the command just added is part of the edit being handled
+  // The command just added is part of the edit being handled.
+  commandAdded_ = false;
+  undoSteps_ = document()->availableUndoSteps();
 }
 
 ResultsLayout& ResultsBox::Layout() const { return *static_cast<ResultsLayout*>(document()->documentLayout()); }
@@ -330,9 +335,10 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
     return;
   }
-  // A reshape still due, after keys that came faster than the event loop, is part of the
-  // last edit's undo step; after an undo it would be a new step and clear what can be redone.
-  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) ReshapeAfterEdit();
+  // Keys faster than the event loop find the blocks of the last edit reshaped, as slower keys
+  // do: until then a character may straddle a soft break, and a reshape after an undo would be
+  // a new step that cleared what can be redone.
+  if (reshapeQueued_) ReshapeAfterEdit();
   if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
     InsertTyped(QStringLiteral("\n"));
     event->accept();

@@ -101,6 +101,7 @@ class ResultsBox : public QPlainTextEdit {
   bool programEdit_ = false;  // inside WriteBytes or ReshapeAfterEdit
   bool userEdited_ = false;   // the user added an edit since the last reshape
   bool commandAdded_ = false;  // an undo command was added since the document last reported a change
+  int undoSteps_ = 0;           // the document's undo steps when it last reported a change
   bool reshapeQueued_ = false;
   int changedFrom_ = -1;  // the document range changed since the last reshape
   int changedTo_ = -1;

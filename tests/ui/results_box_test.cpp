@@ -525,6 +525,8 @@ void ResultsBoxTest::KeysActOnTheWholeParagraph_data() {
       << "7/\n" + han << "Ctrl+End Ctrl+Shift+Left Delete" << "3" << "3";
   QTest::newRow("Delete after selecting back and forth over a join deletes the character after it")
       << numbers << "Ctrl+Home Right*@+1 Left Shift+Left Shift+Right Delete" << "2399" << "@";
+  QTest::newRow("a combining mark typed after a join makes one character with the one before it")
+      << numbers << "Ctrl+Home Right*@+1 Left type:\u0301 Left" << "2401" << "@-1";
   // Keys faster than the event loop leave an emptied block before a soft break for a while.
   QTest::newRow("Ctrl+Left after a soft break that follows an emptied block goes to the paragraph before")
       << "7/\n" + numbers << "caret:3 Shift+Right*@-3 Delete Right Left Ctrl+Left" << "2406-@" << "2";
