@@ -1,8 +1,9 @@
 // Measures the results box on the live window, offscreen or on any other Qt platform:
 //  - the main thread's CPU time of a draw click (effect off, repeats allowed), a keystroke,
-//    a paste, a scroll and a caret move, with the box holding about 10 KB, 50 KB and
-//    100 KB of "n/" text, of Chinese text and of text with spaces, each beside the same
-//    operation on an empty box (medians, events handled and the window painted);
+//    a paste, a scroll, a caret move and a word move (Ctrl+Right), with the box holding
+//    about 10 KB, 50 KB and 100 KB of "n/" text, of Chinese text and of text with spaces,
+//    each beside the same operation on an empty box (medians, events handled and the window
+//    painted);
 //  - a 1,000-number draw into a box holding 90,000 bytes against the same draw into an
 //    empty box, also with the box's bytes not yet read since the box last changed;
 //  - with --soak ROUNDS, memory over rounds of a 3,000-number draw, 重新开始, undo and redo;
@@ -170,6 +171,9 @@ std::vector<Operation> Operations() {
        }},
       {"caret move", [](Bench& b) { b.CaretToEnd(); b.Box().moveCursor(QTextCursor::Up); },
        [](Bench& b) { b.Key(Qt::Key_Up, QString()); }},
+      // Chinese text is one word from end to end, and the move goes all the way.
+      {"word move", [](Bench& b) { b.CaretToEnd(); b.Box().moveCursor(QTextCursor::Start); },
+       [](Bench& b) { b.Key(Qt::Key_Right, QString(), Qt::ControlModifier); }},
   };
 }
 
