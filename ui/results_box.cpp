@@ -356,8 +356,9 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
     cursor.clearSelection();
     setTextCursor(cursor);
   }
-  // Nor does one that Shift and an arrow key would leave: the caret goes to the anchor itself,
-  // before Qt offers the soft break as the selection to other programs.
+  // Nor does one that Shift and an arrow key would leave, nor a character that they select
+  // on the way over a soft break: the caret goes to the anchor itself, before Qt offers either
+  // as the selection to other programs.
   if (SelectsBackToAnchor(event)) {
     cursor.setPosition(cursor.anchor());
     setTextCursor(cursor);
@@ -440,7 +441,7 @@ bool ResultsBox::SelectsBackToAnchor(const QKeyEvent* event) const {
   const auto op = next ? QTextCursor::Right : QTextCursor::Left;
   probe.movePosition(op, QTextCursor::KeepAnchor);
   if (breaks_.ToRecord(probe.position()) == from) probe.movePosition(op, QTextCursor::KeepAnchor);
-  return probe.hasSelection() && breaks_.ToRecord(probe.position()) == breaks_.ToRecord(probe.anchor());
+  return breaks_.ToRecord(probe.position()) == breaks_.ToRecord(probe.anchor());
 }
 
 void ResultsBox::inputMethodEvent(QInputMethodEvent* event) {

@@ -82,7 +82,7 @@ class ResultsBox : public QPlainTextEdit {
   // False for other keys, and where Qt's own handling is already right.
   bool KeyOnParagraph(const QKeyEvent* event);
   // Whether Shift and an arrow key, event, would take the caret back to the anchor's record
-  // position, on the other side of a soft break from it.
+  // position over a soft break, which the box's moves by a character cross in two steps.
   bool SelectsBackToAnchor(const QKeyEvent* event) const;
   // After a user's edit that begins at document position from, where a block begins: gives
   // that block back the kind of break before it, which the edit left where it was. Qt drops
