@@ -1,16 +1,23 @@
 // Measures the results box on the live window, offscreen or on any other Qt platform:
 //  - the main thread's CPU time of a draw click (effect off, repeats allowed), a keystroke,
-//    a paste, a scroll and a caret move, with the box holding about 10 KB, 50 KB and
-//    100 KB of "n/" text, of Chinese text and of text with spaces, each beside the same
-//    operation on an empty box (medians, events handled and the window painted);
+//    a paste, a scroll, a caret move and a word move (Ctrl+Right), with the box holding
+//    about 10 KB, 50 KB and 100 KB of "n/" text, of Chinese text and of text with spaces,
+//    each beside the same operation on an empty box (medians, events handled and the window
+//    painted);
 //  - a 1,000-number draw into a box holding 90,000 bytes against the same draw into an
 //    empty box, also with the box's bytes not yet read since the box last changed;
-//  - with --soak ROUNDS, memory over rounds of a 3,000-number draw, 重新开始, undo and redo.
-//   results_box_measure [--soak ROUNDS] [Qt options, e.g. -platform xcb]
+//  - with --soak ROUNDS, memory over rounds of a 3,000-number draw, 重新开始, undo and redo;
+//  - with --compare SEQUENCES, the box against a plain edit given the same random keys (see
+//    tests/support/box_beside_plain_edit.h): SEQUENCES sequences of --keys keys each (60),
+//    seeded from --seed on (1), one seed a sequence; the first difference is printed with
+//    its seed, which --compare 1 --seed SEED replays, and the exit status is then 1.
+//   results_box_measure [--soak ROUNDS | --compare SEQUENCES [--seed FIRST] [--keys KEYS]]
+//                       [Qt options, e.g. -platform xcb]
 #include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +41,7 @@
 #include "ui/gb18030.h"
 #include "ui/main_window.h"
 #include "ui/results_box.h"
+#include "tests/support/box_beside_plain_edit.h"
 
 namespace {
 
@@ -161,6 +169,9 @@ std::vector<Operation> Operations() {
        }},
       {"caret move", [](Bench& b) { b.CaretToEnd(); b.Box().moveCursor(QTextCursor::Up); },
        [](Bench& b) { b.Key(Qt::Key_Up, QString()); }},
+      // Chinese text is one word from end to end, and the move goes all the way.
+      {"word move", [](Bench& b) { b.CaretToEnd(); b.Box().moveCursor(QTextCursor::Start); },
+       [](Bench& b) { b.Key(Qt::Key_Right, QString(), Qt::ControlModifier); }},
   };
 }
 
@@ -241,14 +252,39 @@ void Soak(Bench& bench, int rounds) {
   }
 }
 
+// Runs sequences of random keys from seed first on; false after the first difference.
+bool Compare(long long sequences, std::uint64_t first, int keys) {
+  QElapsedTimer took;
+  took.start();
+  for (long long i = 0; i < sequences; ++i) {
+    const QString difference = tavrilo::testing::CompareRandomKeys(first + static_cast<std::uint64_t>(i), keys);
+    if (!difference.isEmpty()) {
+      std::printf("%s\n", qPrintable(difference));
+      return false;
+    }
+  }
+  const auto from = static_cast<unsigned long long>(first);
+  const auto to = from + static_cast<unsigned long long>(sequences) - 1;
+  std::printf("%lld sequences of %d keys, seeds %llu to %llu: no difference (%.0f s)\n", sequences, keys, from, to,
+              static_cast<double>(took.elapsed()) / 1000.);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int soakRounds = 0;
+  long long sequences = 0;
+  std::uint64_t seed = 1;
+  int keys = 60;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--soak") == 0) soakRounds = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--compare") == 0) sequences = std::atoll(argv[i + 1]);
+    if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--keys") == 0) keys = std::atoi(argv[i + 1]);
   }
+  if (sequences > 0) return Compare(sequences, seed, keys) ? 0 : 1;
   Bench bench;
   if (soakRounds > 0) {
     Soak(bench, soakRounds);

@@ -1,8 +1,11 @@
 #include "ui/results_box.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include "engine/draw_record.h"
@@ -38,15 +42,84 @@ bool IsLineBreak(QChar c) {
   return u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1;
 }
 
-// Caret moves by a character or a word; one that only crosses a soft break is repeated.
-bool MovesByCharacterOrWord(const QKeyEvent* event) {
+// Caret moves by a character; one that only crosses a soft break is repeated.
+bool MovesByCharacter(const QKeyEvent* event) {
   for (const auto key : {QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::SelectNextChar,
-                         QKeySequence::SelectPreviousChar, QKeySequence::MoveToNextWord,
-                         QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
-                         QKeySequence::SelectPreviousWord}) {
+                         QKeySequence::SelectPreviousChar}) {
     if (event->matches(key)) return true;
   }
   return false;
+}
+
+// The keys that move, select or delete by word, with the QTextCursor move that Qt makes for
+// each (QWidgetTextControl): moves and selections go left or right as the paragraph reads,
+// deletions backwards or forwards in the text.
+struct WordKey {
+  QKeySequence::StandardKey key;
+  QTextCursor::MoveOperation op;
+  QTextCursor::MoveMode mode;
+  bool deletes;
+};
+constexpr WordKey kWordKeys[] = {
+    {QKeySequence::MoveToNextWord, QTextCursor::WordRight, QTextCursor::MoveAnchor, false},
+    {QKeySequence::MoveToPreviousWord, QTextCursor::WordLeft, QTextCursor::MoveAnchor, false},
+    {QKeySequence::SelectNextWord, QTextCursor::WordRight, QTextCursor::KeepAnchor, false},
+    {QKeySequence::SelectPreviousWord, QTextCursor::WordLeft, QTextCursor::KeepAnchor, false},
+    {QKeySequence::DeleteEndOfWord, QTextCursor::NextWord, QTextCursor::KeepAnchor, true},
+    {QKeySequence::DeleteStartOfWord, QTextCursor::PreviousWord, QTextCursor::KeepAnchor, true},
+};
+
+// The first and the last block of the paragraph that block belongs to.
+std::pair<QTextBlock, QTextBlock> Paragraph(const QTextBlock& block) {
+  QTextBlock first = block;
+  QTextBlock last = block;
+  while (AfterSoftBreak(first)) first = first.previous();
+  while (AfterSoftBreak(last.next())) last = last.next();
+  return {first, last};
+}
+
+// The direction Qt reads a plain edit's paragraph in (QTextBlock::textDirection): the one its
+// format or the document sets, or else its first strong character's, in whichever block.
+Qt::LayoutDirection Direction(const QTextDocument& document, QTextBlock block) {
+  if (block.blockFormat().layoutDirection() != Qt::LayoutDirectionAuto) return block.blockFormat().layoutDirection();
+  if (document.defaultTextOption().textDirection() != Qt::LayoutDirectionAuto) {
+    return document.defaultTextOption().textDirection();
+  }
+  do {
+    const QString text = block.text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      char32_t c = text[i].unicode();
+      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        ++i;
+      }
+      const QChar::Direction direction = QChar::direction(c);
+      if (direction == QChar::DirL) return Qt::LeftToRight;
+      if (direction == QChar::DirR || direction == QChar::DirAL) return Qt::RightToLeft;
+    }
+    block = block.next();
+  } while (AfterSoftBreak(block));
+  return Qt::LeftToRight;
+}
+
+// Where Qt's word move (QTextLayout::SkipWords) from record position caret ends inside the
+// paragraph [start, end), forwards or backwards; caret is not at the end it moves towards.
+// The move reads only the characters it passes and the one it stops at, each for itself (white
+// space, a word separator or neither), so a stretch of the paragraph that it stops inside
+// gives the paragraph's answer; the stretch doubles until the move stops inside it.
+int WordStop(const QTextDocument& document, const SoftBreakMap& breaks, int caret, int start, int end, bool forward) {
+  for (int reach = 64;; reach *= 2) {
+    const int from = forward ? caret : std::max(start, caret - reach);
+    const int to = forward ? std::min(end, caret + reach) : caret;
+    const QTextLayout stretch(RecordText(document, breaks.ToDocument(from), breaks.ToDocument(to)));
+    if (forward) {
+      const int stop = from + stretch.nextCursorPosition(caret - from, QTextLayout::SkipWords);
+      if (stop < to || to == end) return stop;
+    } else {
+      const int stop = from + stretch.previousCursorPosition(caret - from, QTextLayout::SkipWords);
+      if (stop > from || from == start) return stop;
+    }
+  }
 }
 
 }  // namespace
@@ -66,6 +139,15 @@ ResultsBox::ResultsBox(QWidget* parent)
   connect(doc, &QTextDocument::contentsChanged, this, [this] { bytes_.reset(); });
   // Connected after Qt's own handlers, which report the change to screen readers first.
   connect(doc, &QTextDocument::contentsChange, this, [this](int from, int charsRemoved, int charsAdded) {
+    // Undo and redo add no command and move through the history: they bring back formats and
+    // blocks as they were. Any other change of the user's is an edit, also one that Qt merged
+    // into the last command, as it does with typing.
+    const bool command = std::exchange(commandAdded_, false);
+    const int stepsBefore = std::exchange(undoSteps_, document()->availableUndoSteps());
+    if (!programEdit_ && (command || stepsBefore == undoSteps_)) {
+      userEdited_ = true;
+      KeepBreakBefore(from);
+    }
     removedChars_ += charsRemoved;
     breaks_.Update(*document(), from, charsRemoved, charsAdded);
     if (programEdit_) return;
@@ -76,10 +158,21 @@ ResultsBox::ResultsBox(QWidget* parent)
       QMetaObject::invokeMethod(this, &ResultsBox::ReshapeAfterEdit, Qt::QueuedConnection);
     }
   });
-  // Undo and redo add no command: they bring back blocks that were already reshaped.
-  connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
-    if (!programEdit_) userEdited_ = true;
-  });
+  connect(doc, &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
+}
+
+void ResultsBox::KeepBreakBefore(int from) {
+  const QTextBlock block = document()->findBlock(from);
+  if (block.position() != from || block.blockNumber() == 0) return;
+  const bool soft = breaks_.CountIn(from - 1, from) == 1;
+  if (AfterSoftBreak(block) == soft) return;
+  QTextCursor cursor(block);
+  cursor.joinPreviousEditBlock();
+  cursor.setBlockFormat(WithSoftBreak(block.blockFormat(), soft));
+  cursor.endEditBlock();
+  // The command just added is part of the edit being handled.
+  commandAdded_ = false;
+  undoSteps_ = document()->availableUndoSteps();
 }
 
 ResultsLayout& ResultsBox::Layout() const { return *static_cast<ResultsLayout*>(document()->documentLayout()); }
@@ -259,6 +352,10 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
     return;
   }
+  // Keys faster than the event loop find the blocks of the last edit reshaped, as slower keys
+  // do: until then a character may straddle a soft break, and a reshape after an undo would be
+  // a new step that cleared what can be redone.
+  if (reshapeQueued_) ReshapeAfterEdit();
   if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
     InsertTyped(QStringLiteral("\n"));
     event->accept();
@@ -269,8 +366,23 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // Deleting next to a soft break deletes the character beyond it, the one the user sees.
   QTextCursor cursor = textCursor();
+  // A selection of soft breaks alone, from the end of a line to the start of the next,
+  // selects nothing of the record.
+  if (cursor.hasSelection() && breaks_.ToRecord(cursor.anchor()) == breaks_.ToRecord(cursor.position())) {
+    cursor.clearSelection();
+    setTextCursor(cursor);
+  }
+  // Nor does one that Shift and an arrow key would leave, nor a character that they select
+  // on the way over a soft break: the caret goes to the anchor itself, before Qt offers either
+  // as the selection to other programs.
+  if (SelectsBackToAnchor(event)) {
+    cursor.setPosition(cursor.anchor());
+    setTextCursor(cursor);
+    event->accept();
+    return;
+  }
+  // Deleting next to a soft break deletes the character beyond it, the one the user sees.
   if (!cursor.hasSelection()) {
     const bool back = event->key() == Qt::Key_Backspace && (event->modifiers() & ~Qt::ShiftModifier) == 0;
     if (back && cursor.atBlockStart() && AfterSoftBreak(cursor.block())) {
@@ -281,12 +393,72 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
       setTextCursor(cursor);
     }
   }
+  if (KeyOnParagraph(event)) {
+    event->accept();
+    return;
+  }
   const int before = textCursor().position();
   QPlainTextEdit::keyPressEvent(event);
   const int after = textCursor().position();
-  if (MovesByCharacterOrWord(event) && after != before && breaks_.ToRecord(after) == breaks_.ToRecord(before)) {
+  if (MovesByCharacter(event) && after != before && breaks_.ToRecord(after) == breaks_.ToRecord(before)) {
     QPlainTextEdit::keyPressEvent(event);
   }
+}
+
+bool ResultsBox::KeyOnParagraph(const QKeyEvent* event) {
+  const bool toEnd = event->matches(QKeySequence::DeleteEndOfLine);
+  const auto* key = std::find_if(std::begin(kWordKeys), std::end(kWordKeys),
+                                 [event](const WordKey& word) { return event->matches(word.key); });
+  if (!toEnd && key == std::end(kWordKeys)) return false;
+  QTextCursor cursor = textCursor();
+  const auto [first, last] = Paragraph(cursor.block());
+  if (toEnd) {
+    // Qt deletes to the end of the block, and the paragraph goes on past its soft breaks.
+    if (cursor.block() == last) return false;
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    return true;
+  }
+  // Qt deletes a selection by itself.
+  if (key->deletes && cursor.hasSelection()) return false;
+  QTextCursor::MoveOperation op = key->op;
+  if (!key->deletes && Direction(*document(), first) == Qt::RightToLeft) {
+    op = op == QTextCursor::WordLeft ? QTextCursor::NextWord : QTextCursor::PreviousWord;
+  }
+  const bool forward = op == QTextCursor::WordRight || op == QTextCursor::NextWord;
+  const int start = breaks_.ToRecord(first.position());
+  const int end = breaks_.ToRecord(last.position() + last.length() - 1);
+  const int caret = breaks_.ToRecord(cursor.position());
+  int stop = 0;
+  if (caret != (forward ? end : start)) {
+    stop = WordStop(*document(), breaks_, caret, start, end, forward);
+  } else {
+    // At the paragraph's edge the key crosses its line break, if there is one.
+    stop = forward ? std::min(end + 1, breaks_.ToRecord(document()->characterCount() - 1)) : std::max(start - 1, 0);
+  }
+  // Back at the anchor nothing is selected, on whichever side of a soft break the anchor is.
+  const bool atAnchor = key->mode == QTextCursor::KeepAnchor && breaks_.ToRecord(cursor.anchor()) == stop;
+  cursor.setPosition(atAnchor ? cursor.anchor() : breaks_.ToDocument(stop), key->mode);
+  if (key->deletes) cursor.removeSelectedText();
+  setTextCursor(cursor);
+  // As Qt does after a key that leaves a selection.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (cursor.hasSelection() && clipboard->supportsSelection()) {
+    clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+  }
+  return true;
+}
+
+bool ResultsBox::SelectsBackToAnchor(const QKeyEvent* event) const {
+  const bool next = event->matches(QKeySequence::SelectNextChar);
+  if (!next && !event->matches(QKeySequence::SelectPreviousChar)) return false;
+  QTextCursor probe = textCursor();
+  const int from = breaks_.ToRecord(probe.position());
+  const auto op = next ? QTextCursor::Right : QTextCursor::Left;
+  probe.movePosition(op, QTextCursor::KeepAnchor);
+  if (breaks_.ToRecord(probe.position()) == from) probe.movePosition(op, QTextCursor::KeepAnchor);
+  return breaks_.ToRecord(probe.position()) == breaks_.ToRecord(probe.anchor());
 }
 
 void ResultsBox::inputMethodEvent(QInputMethodEvent* event) {

@@ -81,6 +81,18 @@ class ResultsBox : public QPlainTextEdit {
   // Rebuilds the document from its own text once edits have left enough removed text
   // behind: the document keeps every character ever inserted until then.
   void CompactIfWasteful();
+  // Carries out a key that moves, selects or deletes by word, or deletes to the end of the
+  // paragraph, over the caret's whole paragraph as a plain edit does, soft breaks and all.
+  // False for other keys, and where Qt's own handling is already right.
+  bool KeyOnParagraph(const QKeyEvent* event);
+  // Whether Shift and an arrow key, event, would take the caret back to the anchor's record
+  // position over a soft break, which the box's moves by a character cross in two steps.
+  bool SelectsBackToAnchor(const QKeyEvent* event) const;
+  // After a user's edit that begins at document position from, where a block begins: gives
+  // that block back the kind of break before it, which the edit left where it was. Qt drops
+  // a block that a removal empties together with its end and keeps the next block's format,
+  // and with it whether that block began after a soft break.
+  void KeepBreakBefore(int from);
   // Reshapes the blocks that the user's last edit touched, as part of that same edit, so
   // that undo and redo go back to blocks that were whole.
   void ReshapeAfterEdit();
@@ -94,6 +106,8 @@ class ResultsBox : public QPlainTextEdit {
   int blockLines_;
   bool programEdit_ = false;  // inside WriteBytes or ReshapeAfterEdit
   bool userEdited_ = false;   // the user added an edit since the last reshape
+  bool commandAdded_ = false;  // an undo command was added since the document last reported a change
+  int undoSteps_ = 0;           // the document's undo steps when it last reported a change
   bool reshapeQueued_ = false;
   int changedFrom_ = -1;  // the document range changed since the last reshape
   int changedTo_ = -1;

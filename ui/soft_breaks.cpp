@@ -128,8 +128,14 @@ void ReshapeBlocks(ResultsLayout& layout, int from, int to, int lines, bool user
   };
 
   if (userEdit) {
-    for (QTextBlock block = last; block.isValid() && block.position() > firstStart;) {
+    // From the first block on: taking a soft break out changes where the lines of the joined
+    // block end, and so whether the next soft break, also one past the range, still stands
+    // where a line starts.
+    bool tookOut = false;
+    for (QTextBlock block = first.next(); block.isValid();) {
+      if (document.characterCount() - block.position() <= afterLast && !tookOut) break;
       const QTextBlock previous = block.previous();
+      tookOut = false;
       if (AfterSoftBreak(block)) {
         EnsureLaidOut(layout, previous, !joined);
         EnsureLaidOut(layout, block, !joined);
@@ -141,9 +147,12 @@ void ReshapeBlocks(ResultsLayout& layout, int from, int to, int lines, bool user
           cursor.setPosition(block.position() - 1);
           cursor.deleteChar();
           if (cursor.blockFormat() != format) cursor.setBlockFormat(format);
+          tookOut = true;
+          block = cursor.block().next();
+          continue;
         }
       }
-      block = previous;
+      block = block.next();
     }
   }
 

@@ -10,12 +10,14 @@
 #include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,7 @@
 #include "ui/gb18030.h"
 #include "ui/main_window.h"
 #include "ui/results_box.h"
+#include "tests/support/box_beside_plain_edit.h"
 
 using namespace tavrilo;
 using namespace tavrilo::ui;
@@ -93,6 +96,12 @@ class ResultsBoxTest : public QObject {
   void WriteRightAfterAnEditKeepsLinesWhole();
   void TypingInsideALineIsOneUndoStep();
   void TripleClickSelectsTheWholeParagraph();
+  void KeysActOnTheWholeParagraph_data();
+  void KeysActOnTheWholeParagraph();
+  void WordDeletionIsOneUndoStep_data();
+  void WordDeletionIsOneUndoStep();
+  void EditUndoneBeforeReshapingCanBeRedone();
+  void RandomKeysActAsInAPlainEdit();
   void ScreenReadersReadTheLinesOnScreen_data();
   void ScreenReadersReadTheLinesOnScreen();
   void ScreenReadersHearRecordOffsets_data();
@@ -460,6 +469,195 @@ void ResultsBoxTest::TripleClickSelectsTheWholeParagraph() {
   QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::NoModifier, at);
   // With the line break after it, as Qt's own triple-click takes it.
   QCOMPARE(box.SelectedRecordText(), QStringLiteral("7/23/5/1234/88/6/77/999/\n"));
+}
+
+namespace {
+
+// A character offset: numbers and "@", the offset of the first join, added or taken away,
+// such as "@-1" or "2406-@".
+int Offset(const QString& spelt, int join) {
+  int offset = 0;
+  static const QRegularExpression term(QStringLiteral("([+-]?)(@|\\d+)"));
+  for (const QRegularExpressionMatch& match : term.globalMatch(spelt)) {
+    const int value = match.captured(2) == u"@" ? join : match.captured(2).toInt();
+    offset += match.captured(1) == u"-" ? -value : value;
+  }
+  return offset;
+}
+
+// A box beside a plain edit, both with text pasted in: lines of six numbers, blocks of eight
+// lines, so that the first join is at 288 in "12345/" text, 8 lines into the box.
+struct PastedText {
+  explicit PastedText(const QString& text) : both(300, 8) {
+    FitWidthTo(both.Box(), QStringLiteral("12345/12345/12345/12345/12345/12345/"));
+    both.Paste(text);
+    testing::BoxBesidePlainEdit::Settle();
+    if (!both.Joins().empty()) join = both.Joins().front();
+  }
+  testing::BoxBesidePlainEdit both;
+  int join = -1;
+};
+
+// Sends both the keys as a table spells them: keys as QKeySequence spells them, "*N" to
+// repeat one; "type:T" types T, "caret:N" puts both carets at offset N. With settle, the box
+// handles what it left for the event loop after each key; else the keys come in a burst.
+// Fails at the first key after which the two differ.
+void SendKeys(PastedText& pasted, const QString& keys, bool settle) {
+  testing::BoxBesidePlainEdit& both = pasted.both;
+  for (const QString& step : keys.split(u' ')) {
+    if (step.startsWith(u"type:")) {
+      both.Press(QKeyCombination(Qt::Key_unknown), step.mid(5));
+    } else if (step.startsWith(u"caret:")) {
+      const int at = Offset(step.mid(6), pasted.join);
+      both.Place(at, at, false);
+    } else {
+      const QStringList repeated = step.split(u'*');
+      const int times = repeated.size() > 1 ? Offset(repeated[1], pasted.join) : 1;
+      for (int i = 0; i < times; ++i) both.Press(QKeySequence(repeated[0])[0]);
+    }
+    if (settle) testing::BoxBesidePlainEdit::Settle();
+    const QString difference = both.Difference();
+    QVERIFY2(difference.isEmpty(), qPrintable(step + QStringLiteral(": ") + difference));
+  }
+}
+
+}  // namespace
+
+void ResultsBoxTest::KeysActOnTheWholeParagraph_data() {
+  QTest::addColumn<QString>("text");  // pasted into the empty box
+  QTest::addColumn<QString>("keys");  // as SendKeys reads them
+  QTest::addColumn<QString>("length");  // of the record after the keys, as a plain edit leaves it
+  QTest::addColumn<QString>("caret");
+  const QString numbers = QStringLiteral("12345/").repeated(400);
+  const QString han = QString(400, u'中');
+  const QString names = QStringLiteral("张三、李四、王五、赵六六、").repeated(40);
+  const QString spaced = QStringLiteral("12345 ").repeated(400);
+  QTest::newRow("Ctrl+Right goes to the end of a Chinese word that runs across joins")
+      << han << "Ctrl+Home Ctrl+Right type:1" << "401" << "401";
+  QTest::newRow("Ctrl+Left goes back to the start of a Chinese word across joins")
+      << han << "Ctrl+End Ctrl+Left" << "400" << "0";
+  QTest::newRow("Ctrl+Shift+Right selects a whole Chinese word for Ctrl+X")
+      << han << "Ctrl+Home Ctrl+Shift+Right Ctrl+X" << "0" << "0";
+  QTest::newRow("Ctrl+Shift+Left selects back across joins") << han << "Ctrl+End Ctrl+Shift+Left Delete" << "0" << "0";
+  QTest::newRow("a list of names joined by 、 is one word") << names << "Ctrl+Home Ctrl+Right" << "520" << "520";
+  QTest::newRow("Ctrl+Backspace deletes a Chinese word across joins") << han << "Ctrl+End Ctrl+Backspace" << "0" << "0";
+  QTest::newRow("Ctrl+Delete deletes to the end of a word across joins")
+      << han << "Ctrl+Home Right*@-2 Ctrl+Delete" << "@-2" << "@-2";
+  QTest::newRow("Ctrl+Backspace at the start of a line where blocks join deletes the / before it")
+      << numbers << "Ctrl+Home Right*@+1 Left Ctrl+Backspace" << "2399" << "@-1";
+  QTest::newRow("Ctrl+Backspace at the end of the line before a join deletes the / before it")
+      << numbers << "Ctrl+Home Right*@ Ctrl+Backspace" << "2399" << "@-1";
+  QTest::newRow("Ctrl+Delete at the end of a line where blocks join deletes the number after it")
+      << numbers << "Ctrl+Home Right*@ Ctrl+Delete" << "2395" << "@";
+  QTest::newRow("Ctrl+Delete at the start of the line after a join deletes the number there")
+      << numbers << "Ctrl+Home Right*@+1 Left Ctrl+Delete" << "2395" << "@";
+  QTest::newRow("a / deleted before a join leaves a word across it for Ctrl+Right")
+      << numbers << "Ctrl+Home Right*@ Backspace Left*3 Ctrl+Right*2" << "2399" << "@+5";
+  QTest::newRow("Ctrl+Right stops at a join where a word ends, and typing goes there")
+      << numbers << "Ctrl+Home Right*@-6 Ctrl+Right*2 type:9" << "2401" << "@+1";
+  QTest::newRow("Ctrl+Left skips the spaces before a join") << spaced << "Ctrl+Home Right*@+2 Ctrl+Left*2" << "2400" << "@-6";
+  QTest::newRow("Ctrl+Right at the end of a paragraph goes past its line break")
+      << numbers + "\n7/" << "Ctrl+End Left*3 Ctrl+Right" << "2403" << "2401";
+  QTest::newRow("Ctrl+Backspace at the start of a paragraph joins it to the one before")
+      << numbers + "\n7/" << "Ctrl+End Left*2 Ctrl+Backspace" << "2402" << "2400";
+  QTest::newRow("Ctrl+Backspace from inside a paragraph keeps the line break before it")
+      << "7/\n" + han << "Ctrl+End Ctrl+Backspace" << "3" << "3";
+  QTest::newRow("a selection from a paragraph's start across joins, deleted, keeps the line break before it")
+      << "7/\n" + han << "Ctrl+End Ctrl+Shift+Left Delete" << "3" << "3";
+  QTest::newRow("Delete after selecting back and forth over a join deletes the character after it")
+      << numbers << "Ctrl+Home Right*@+1 Left Shift+Left Shift+Right Delete" << "2399" << "@";
+  QTest::newRow("a combining mark typed after a join makes one character with the one before it")
+      << numbers << "Ctrl+Home Right*@+1 Left type:\u0301 Left" << "2401" << "@-1";
+  // Keys faster than the event loop leave an emptied block before a soft break for a while.
+  QTest::newRow("Ctrl+Left after a soft break that follows an emptied block goes to the paragraph before")
+      << "7/\n" + numbers << "caret:3 Shift+Right*@-3 Delete Right Left Ctrl+Left" << "2406-@" << "2";
+  QTest::newRow("Ctrl+Backspace after a soft break that follows an emptied block joins the paragraphs")
+      << "7/\n" + numbers << "caret:3 Shift+Right*@-3 Delete Right Left Ctrl+Backspace" << "2405-@" << "2";
+  // Qt takes the direction from the paragraph's first strong character, here after the joins.
+  QTest::newRow("in a paragraph that reads right to left Ctrl+Left goes on in the text")
+      << numbers + QStringLiteral("אבג") << "caret:@+1 Ctrl+Left" << "2403" << "@+5";
+}
+
+// Every key that moves, selects or deletes by word, and every other key next to a join,
+// acts on the record as one paragraph, exactly as in a plain edit, whether the caret stands
+// before a soft break or after it, and undo brings each record back. The box reshapes its blocks between two keys, or after a
+// burst of them.
+void ResultsBoxTest::KeysActOnTheWholeParagraph() {
+  QFETCH(QString, text);
+  QFETCH(QString, keys);
+  QFETCH(QString, length);
+  QFETCH(QString, caret);
+  for (const bool settle : {true, false}) {
+    PastedText pasted(text);
+    QVERIFY(pasted.join > 0);
+    SendKeys(pasted, keys, settle);
+    if (QTest::currentTestFailed()) return;
+    testing::BoxBesidePlainEdit& both = pasted.both;
+    QCOMPARE(both.PlainRecord().size(), Offset(length, pasted.join));
+    QCOMPARE(both.Plain().textCursor().position(), Offset(caret, pasted.join));
+    const QKeyCombination undo = QKeySequence(QKeySequence::Undo)[0];
+    while (both.Plain().document()->isUndoAvailable()) {
+      const QString before = both.PlainRecord();
+      both.Press(undo);
+      both.CatchUp(undo, before);
+      QCOMPARE(both.BoxRecord(), both.PlainRecord());
+    }
+    QCOMPARE(both.BoxRecord(), QString());
+  }
+}
+
+void ResultsBoxTest::WordDeletionIsOneUndoStep_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("keys");  // as SendKeys reads them, the last one a deletion
+  const QString numbers = QStringLiteral("12345/").repeated(400);
+  const QString han = QString(400, u'中');
+  QTest::newRow("Ctrl+Backspace after a join") << numbers << "Ctrl+Home Right*@+1 Left Ctrl+Backspace";
+  QTest::newRow("Ctrl+Backspace before a join") << numbers << "Ctrl+Home Right*@ Ctrl+Backspace";
+  QTest::newRow("Ctrl+Delete before a join") << numbers << "Ctrl+Home Right*@ Ctrl+Delete";
+  QTest::newRow("Ctrl+Delete after a join") << numbers << "Ctrl+Home Right*@+1 Left Ctrl+Delete";
+  QTest::newRow("Ctrl+Backspace across joins") << han << "Ctrl+Home Right*@+3 Ctrl+Backspace";
+  QTest::newRow("Ctrl+Delete across joins") << han << "Ctrl+Home Right*@-3 Ctrl+Delete";
+}
+
+// One Ctrl+Z takes back a deletion by word, soft breaks and all, as in a plain edit: the
+// record, the caret and the selection; a redo brings the deletion back.
+void ResultsBoxTest::WordDeletionIsOneUndoStep() {
+  QFETCH(QString, text);
+  QFETCH(QString, keys);
+  PastedText pasted(text);
+  QVERIFY(pasted.join > 0);
+  SendKeys(pasted, keys, true);
+  if (QTest::currentTestFailed()) return;
+  pasted.both.Press(QKeySequence(QKeySequence::Undo)[0]);
+  QCOMPARE(pasted.both.Difference(), QString());
+  pasted.both.Press(QKeySequence(QKeySequence::Redo)[0]);
+  QCOMPARE(pasted.both.BoxRecord(), pasted.both.PlainRecord());
+}
+
+// An undo that comes before the box has reshaped the blocks of the last edits, keys faster
+// than the event loop, leaves the edit it takes back to be redone.
+void ResultsBoxTest::EditUndoneBeforeReshapingCanBeRedone() {
+  const QString han(400, u'中');
+  PastedText pasted(han);
+  testing::BoxBesidePlainEdit& both = pasted.both;
+  both.Press(QKeySequence(QKeySequence::MoveToEndOfDocument)[0]);
+  both.Paste(han);  // the last block grows long enough to be split
+  both.Paste(QStringLiteral("1/"));
+  both.Press(QKeySequence(QKeySequence::Undo)[0]);
+  testing::BoxBesidePlainEdit::Settle();
+  QCOMPARE(both.Difference(), QString());
+  both.Press(QKeySequence(QKeySequence::Redo)[0]);
+  QCOMPARE(both.BoxRecord(), both.PlainRecord());
+  QCOMPARE(both.BoxRecord(), han + han + QStringLiteral("1/"));
+}
+
+// Random keys at and across the joins, each sequence against a plain edit; a short run of a
+// few seconds, which `results_box_measure --compare` makes as long as wanted.
+void ResultsBoxTest::RandomKeysActAsInAPlainEdit() {
+  for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+    const QString difference = testing::CompareRandomKeys(seed, 60);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
 }
 
 void ResultsBoxTest::ScreenReadersReadTheLinesOnScreen_data() {
