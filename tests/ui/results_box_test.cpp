@@ -580,8 +580,8 @@ void ResultsBoxTest::KeysActOnTheWholeParagraph_data() {
 
 // Every key that moves, selects or deletes by word, and every other key next to a join,
 // acts on the record as one paragraph, exactly as in a plain edit, whether the caret stands
-// before a soft break or after it, and undo brings each record back. The box reshapes its blocks between two keys, or after a
-// burst of them.
+// before a soft break or after it, and undo brings each record back. The box reshapes its
+// blocks between two keys, or after a burst of them.
 void ResultsBoxTest::KeysActOnTheWholeParagraph() {
   QFETCH(QString, text);
   QFETCH(QString, keys);
