@@ -40,7 +40,7 @@
 #include "ui/form.h"
 #include "ui/gb18030.h"
 #include "ui/main_window.h"
-#include "ui/results_box.h"
+#include "ui/results_box/results_box.h"
 #include "tests/support/box_beside_plain_edit.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "ui/announcer.h"
 #include "ui/main_window.h"
-#include "ui/results_box_accessible.h"
+#include "ui/results_box/results_box_accessible.h"
 
 namespace tavrilo::ui {
 

@@ -16,7 +16,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "ui/results_box.h"
+#include "ui/results_box/results_box.h"
 
 namespace tavrilo::ui {
 

@@ -12,7 +12,7 @@
 
 #include "ui/form_builder.h"
 #include "ui/gb18030.h"
-#include "ui/results_box.h"
+#include "ui/results_box/results_box.h"
 
 namespace tavrilo::ui {
 

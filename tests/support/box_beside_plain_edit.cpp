@@ -11,7 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "ui/soft_breaks.h"
+#include "ui/gb18030.h"
+#include "ui/results_box/soft_breaks.h"
 
 namespace tavrilo::testing {
 
@@ -100,6 +101,33 @@ void BoxBesidePlainEdit::Place(int anchor, int position, bool beforeBreak) {
 
 void BoxBesidePlainEdit::Settle() { QCoreApplication::sendPostedEvents(); }
 
+void BoxBesidePlainEdit::Append(const QString& items) {
+  // A draw reads the record before each number.
+  static_cast<void>(box_.Bytes());
+  box_.AppendBytes(ui::ToGb18030(items));
+  const int anchor = plain_.textCursor().anchor();
+  const int position = plain_.textCursor().position();
+  QTextCursor end(plain_.document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(items);
+  // Text inserted at the caret would take it along.
+  QTextCursor kept(plain_.document());
+  kept.setPosition(anchor);
+  kept.setPosition(position, QTextCursor::KeepAnchor);
+  plain_.setTextCursor(kept);
+  plain_.document()->clearUndoRedoStacks();
+}
+
+void BoxBesidePlainEdit::Restart() {
+  box_.WriteBytes({});
+  // Emptying an empty record changes nothing, the undo history included.
+  if (plain_.document()->isEmpty()) return;
+  plain_.document()->clearUndoRedoStacks();
+  QTextCursor all(plain_.document());
+  all.select(QTextCursor::Document);
+  all.removeSelectedText();
+}
+
 QString BoxBesidePlainEdit::PlainRecord() const {
   return ui::RecordText(*plain_.document(), 0, plain_.document()->characterCount() - 1);
 }
@@ -113,6 +141,7 @@ std::vector<int> BoxBesidePlainEdit::Joins() const {
 }
 
 QString BoxBesidePlainEdit::Difference() const {
+  if (const QString broken = box_.CheckInvariants(); !broken.isEmpty()) return QStringLiteral("in the box ") + broken;
   const QString box = BoxRecord();
   const QString plain = PlainRecord();
   if (box != plain) {
@@ -287,6 +316,51 @@ QString CompareRandomKeys(std::uint64_t seed, int keys) {
   }
   if (difference.isEmpty()) return difference;
   return QStringLiteral("seed %1: %2: %3").arg(seed).arg(steps.join(QStringLiteral(", ")), difference);
+}
+
+QString MixedWorkload(std::uint64_t seed, int steps) {
+  Random random(seed);
+  static const std::vector<QKeyCombination> editingKeys = EditingKeys();
+  BoxBesidePlainEdit both(120 + Pick(random, 200), 1 + Pick(random, 3));
+  const QString text = RandomRecord(random, Pick(random, 600));
+  if (!text.isEmpty()) both.Paste(text);
+  BoxBesidePlainEdit::Settle();
+  QStringList done{QStringLiteral("paste %1 characters").arg(text.size())};
+  QString difference = both.Difference();
+  int effectLeft = 0;  // numbers the draw with the effect has still to append, one a step
+  const auto number = [&] { return QString::number(std::uniform_int_distribution<int>(1, 9999)(random)) + u'/'; };
+  for (int i = 0; i < steps && difference.isEmpty(); ++i) {
+    const int kind = Pick(random, 100);
+    if (effectLeft > 0 && kind < 30) {
+      const QString item = number();
+      both.Append(item);
+      --effectLeft;
+      done << QStringLiteral("the effect appends %1").arg(item);
+    } else if (kind < 36 && effectLeft == 0) {
+      QString items;
+      for (int n = 1 + Pick(random, 200); n > 0; --n) items += number();
+      both.Append(items);
+      done << QStringLiteral("a draw appends %1 characters").arg(items.size());
+    } else if (kind < 40 && effectLeft == 0) {
+      effectLeft = 1 + Pick(random, 6);
+      done << QStringLiteral("a draw of %1 with the effect starts").arg(effectLeft);
+    } else if (kind < 43) {
+      both.Restart();
+      done << QStringLiteral("restart");
+    } else {
+      done << Step(both, random, editingKeys);
+    }
+    difference = both.Difference();
+    // The timer of a draw's step fires with the event loop's next turn, and keys may come in a
+    // burst before it.
+    if (difference.isEmpty() && (effectLeft > 0 || Pick(random, 2) == 0)) {
+      BoxBesidePlainEdit::Settle();
+      done.back() += QStringLiteral(" (then the event loop)");
+      difference = both.Difference();
+    }
+  }
+  if (difference.isEmpty()) return difference;
+  return QStringLiteral("seed %1: %2: %3").arg(seed).arg(done.join(QStringLiteral(", ")), difference);
 }
 
 }  // namespace tavrilo::testing

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/results_box.h"
+#include "ui/results_box/results_box.h"
 
 namespace tavrilo::testing {
 
@@ -46,13 +46,19 @@ class BoxBesidePlainEdit {
   void Place(int anchor, int position, bool beforeBreak);
   // Handles what the box left for the event loop, as it is between two keys a user presses.
   static void Settle();
+  // Appends items to both as a draw does: the box reads its bytes and appends, and neither
+  // keeps an undo history. Carets, selections and scroll positions stay.
+  void Append(const QString& items);
+  // Empties both as 重新开始 does, an edit that undo takes back; an empty record stays as it is.
+  void Restart();
 
   QString BoxRecord() const { return box_.RecordText(); }
   QString PlainRecord() const;
   // The record offsets at which the box's blocks join, ascending.
   std::vector<int> Joins() const;
   // How the box differs from the plain edit in record, caret, selection or what the last
-  // key left on the clipboard and in X11's primary selection; empty when it does not.
+  // key left on the clipboard and in X11's primary selection, or which of its invariants it
+  // breaks; empty when neither.
   QString Difference() const;
 
  private:
@@ -69,5 +75,13 @@ class BoxBesidePlainEdit {
 // put at a join, just before or after one, or with a selection across it. Compares the two
 // after every key. Returns an empty string, or the seed, the keys and the first difference.
 QString CompareRandomKeys(std::uint64_t seed, int keys);
+
+// The same keys, pastes, undos and redos, interleaved with draws: some append a batch of
+// numbers at once, as with the effect off; others, as with the effect on, append one number
+// at a time over the next steps, the user's keys landing between two numbers. Now and then
+// 重新开始, which a later undo may take back. Compares the box with the plain edit, the
+// record's model, after every step, and checks the box's invariants. Returns an empty
+// string, or the seed, the steps and the first difference.
+QString MixedWorkload(std::uint64_t seed, int steps);
 
 }  // namespace tavrilo::testing

@@ -33,7 +33,7 @@
 #include "ui/form_builder.h"
 #include "ui/gb18030.h"
 #include "ui/main_window.h"
-#include "ui/results_box.h"
+#include "ui/results_box/results_box.h"
 
 using namespace tavrilo::ui;
 

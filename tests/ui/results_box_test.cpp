@@ -27,7 +27,7 @@
 #endif
 #include "ui/gb18030.h"
 #include "ui/main_window.h"
-#include "ui/results_box.h"
+#include "ui/results_box/results_box.h"
 #include "tests/support/box_beside_plain_edit.h"
 
 using namespace tavrilo;
@@ -102,6 +102,7 @@ class ResultsBoxTest : public QObject {
   void WordDeletionIsOneUndoStep();
   void EditUndoneBeforeReshapingCanBeRedone();
   void RandomKeysActAsInAPlainEdit();
+  void MixedWorkloadKeepsTheRecordAndTheInvariants();
   void ScreenReadersReadTheLinesOnScreen_data();
   void ScreenReadersReadTheLinesOnScreen();
   void ScreenReadersHearRecordOffsets_data();
@@ -656,6 +657,16 @@ void ResultsBoxTest::EditUndoneBeforeReshapingCanBeRedone() {
 void ResultsBoxTest::RandomKeysActAsInAPlainEdit() {
   for (std::uint64_t seed = 1; seed <= 150; ++seed) {
     const QString difference = testing::CompareRandomKeys(seed, 60);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
+}
+
+// Typing, deleting where lines meet, pasting, undo and redo between and during draws with and
+// without the effect, and restarts: a few short sessions here, long ones in
+// `results_box_measure --mixed`.
+void ResultsBoxTest::MixedWorkloadKeepsTheRecordAndTheInvariants() {
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    const QString difference = testing::MixedWorkload(seed, 80);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
   }
 }

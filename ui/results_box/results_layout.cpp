@@ -1,4 +1,4 @@
-#include "ui/results_layout.h"
+#include "ui/results_box/results_layout.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "ui/results_box_accessible.h"
+#include "ui/results_box/results_box_accessible.h"
 
 #include <mutex>
 
@@ -11,8 +11,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "ui/results_box.h"
-#include "ui/soft_breaks.h"
+#include "ui/results_box/results_box.h"
+#include "ui/results_box/soft_breaks.h"
 
 namespace tavrilo::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/soft_breaks.h"
+#include "ui/results_box/soft_breaks.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "ui/results_layout.h"
+#include "ui/results_box/results_layout.h"
 
 namespace tavrilo::ui {
 
@@ -53,11 +53,17 @@ QString RecordText(const QTextDocument& document, int from, int to) {
 }
 
 QString WithPlainLineBreaks(QString text) {
-  for (QChar& c : text) {
-    const char16_t u = c.unicode();
-    if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1) c = u'\n';
+  qsizetype i = 0;
+  while (i < text.size() && (text[i] == u'\n' || LineBreakAt(text, i) == 0)) ++i;
+  if (i == text.size()) return text;  // the common case: nothing to replace, nothing copied
+  QString plain = text.first(i);
+  plain.reserve(text.size());
+  while (i < text.size()) {
+    const qsizetype length = LineBreakAt(text, i);
+    plain += length == 0 ? text[i] : QChar(u'\n');
+    i += length == 0 ? 1 : length;
   }
-  return text;
+  return plain;
 }
 
 void SoftBreakMap::Rebuild(const QTextDocument& document) {

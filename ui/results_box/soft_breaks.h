@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTextBlockFormat>
 
+#include "ui/results_box/line_breaks.h"
+
 class QTextBlock;
 class QTextDocument;
 
@@ -23,10 +25,6 @@ bool AfterSoftBreak(const QTextBlock& block);
 // format, marked as beginning after a soft break or not.
 QTextBlockFormat WithSoftBreak(QTextBlockFormat format, bool soft);
 
-// text with the document's own separators inside a block (line separator, frame marks) as
-// "\n". Unlike QTextDocument::toPlainText, a no-break space stays what the user typed.
-QString WithPlainLineBreaks(QString text);
-
 // The record's text at document positions [from, to): soft breaks left out, every other
 // line or paragraph separator as "\n".
 QString RecordText(const QTextDocument& document, int from, int to);
@@ -44,6 +42,8 @@ class SoftBreakMap {
   int ToDocument(int recordPosition) const;
   // The soft breaks at document positions [from, to).
   int CountIn(int from, int to) const;
+
+  bool operator==(const SoftBreakMap& other) const = default;
 
  private:
   std::vector<int> separators_;  // document positions, ascending

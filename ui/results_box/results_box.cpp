@@ -1,4 +1,4 @@
-#include "ui/results_box.h"
+#include "ui/results_box/results_box.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,8 +21,8 @@
 
 #include "engine/draw_record.h"
 #include "ui/gb18030.h"
-#include "ui/results_box_accessible.h"
-#include "ui/results_layout.h"
+#include "ui/results_box/results_box_accessible.h"
+#include "ui/results_box/results_layout.h"
 
 namespace tavrilo::ui {
 
@@ -36,11 +37,6 @@ constexpr qsizetype kWasteAllowance = qsizetype{128} * 1024;
 // Lines per block of a long paragraph: a draw lays out the last block again, which then
 // holds fewer than twice as many lines, far fewer than a draw of many numbers adds.
 constexpr int kBlockLines = 8;
-
-bool IsLineBreak(QChar c) {
-  const char16_t u = c.unicode();
-  return u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1;
-}
 
 // Caret moves by a character; one that only crosses a soft break is repeated.
 bool MovesByCharacter(const QKeyEvent* event) {
@@ -147,6 +143,8 @@ ResultsBox::ResultsBox(QWidget* parent)
     if (!programEdit_ && (command || stepsBefore == undoSteps_)) {
       userEdited_ = true;
       KeepBreakBefore(from);
+    } else if (!programEdit_ && historySpansPlacements_) {
+      placementStale_ = true;
     }
     removedChars_ += charsRemoved;
     breaks_.Update(*document(), from, charsRemoved, charsAdded);
@@ -209,20 +207,22 @@ void ResultsBox::WriteBytes(std::string_view bytes) {
   programEdit_ = false;
   userEdited_ = false;
   changedFrom_ = changedTo_ = -1;
+  historySpansPlacements_ = false;
+  if (placementStale_) PlaceBreaksAgain();
 }
 
 void ResultsBox::AppendBytes(std::string_view bytes) {
   if (bytes.empty()) return;
   ReshapeBeforeWrite();
   const QString text = FromGb18030(bytes);
-  // Bytes already read grow by the new ones, unless the insertion changes how the text reads
-  // back: a "\r" becomes a line break in the document, and a high surrogate left unpaired at
-  // the end (which the bytes leave out) takes a byte once text follows it. Then, as when
-  // nothing has been read, the bytes are read afresh when next asked for.
+  // Bytes already read grow by the new ones as the record reads them back, every line break
+  // as "\n", unless the insertion changes how the text before it reads: a high surrogate left
+  // unpaired at the end (which the bytes leave out) takes a byte once text follows it. Then,
+  // as when nothing has been read, the bytes are read afresh when next asked for.
   std::optional<std::string> extended;
   const int last = document()->characterCount() - 2;  // before the final paragraph separator
   const bool endsInHalfCharacter = last >= 0 && document()->characterAt(last).isHighSurrogate();
-  if (bytes_ && bytes.find('\r') == std::string_view::npos && !endsInHalfCharacter) {
+  if (bytes_ && !endsInHalfCharacter) {
     extended = std::move(bytes_);
     extended->append(ToGb18030(WithPlainLineBreaks(text)));
   }
@@ -234,6 +234,8 @@ void ResultsBox::AppendBytes(std::string_view bytes) {
   programEdit_ = false;
   userEdited_ = false;
   changedFrom_ = changedTo_ = -1;
+  historySpansPlacements_ = false;
+  if (placementStale_) PlaceBreaksAgain();
 }
 
 template <typename Edit>
@@ -295,7 +297,88 @@ void ResultsBox::ReshapeAfterEdit() {
   programEdit_ = true;
   ReshapeBlocks(Layout(), from, to, blockLines_, true);
   programEdit_ = false;
+  // The edit cleared what could be redone.
+  if (placementStale_) PlaceBreaksAgain();
 }
+
+QString ResultsBox::PlacementKey() const {
+  return QStringLiteral("%1 %2 %3 %4")
+      .arg(Layout().LineWidth())
+      .arg(document()->defaultFont().key())
+      .arg(devicePixelRatioF())
+      .arg(logicalDpiX());
+}
+
+void ResultsBox::QueuePlacement() {
+  if (placementQueued_) return;
+  placementQueued_ = true;
+  QMetaObject::invokeMethod(this, &ResultsBox::PlaceBreaksAgain, Qt::QueuedConnection);
+}
+
+void ResultsBox::PlaceBreaksAgain() {
+  placementQueued_ = false;
+  const QString key = PlacementKey();
+  if (key == placedFor_ && !placementStale_) return;
+  const bool history = document()->isUndoAvailable();
+  if (history) historySpansPlacements_ = true;
+  // Any edit now would clear what can be redone.
+  if (document()->isRedoAvailable()) {
+    placementStale_ = true;
+    return;
+  }
+  if (reshapeQueued_) ReshapeAfterEdit();
+  placedFor_ = key;
+  placementStale_ = false;
+  programEdit_ = true;
+  KeepingView([this] { ReshapeBlocks(Layout(), 0, document()->characterCount() - 1, blockLines_, true); });
+  programEdit_ = false;
+  // Without history the new places would be an undo step of their own, one that undoes nothing
+  // the user did.
+  if (!history) {
+    document()->clearUndoRedoStacks();
+    undoSteps_ = 0;
+  }
+}
+
+#ifdef TAVRILO_CHECK_INVARIANTS
+QString ResultsBox::CheckInvariants() const {
+  const QTextDocument& doc = *document();
+  const QString record = RecordText();
+  QString joined;
+  int softBreaks = 0;
+  for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next()) {
+    if (block != doc.firstBlock()) {
+      if (AfterSoftBreak(block)) {
+        ++softBreaks;
+      } else {
+        joined += u'\n';
+      }
+    }
+    joined += block.text();
+  }
+  if (WithPlainLineBreaks(joined) != record || record.size() != doc.characterCount() - 1 - softBreaks) {
+    return QStringLiteral("the record is not the document's text without its soft breaks");
+  }
+  SoftBreakMap counted;
+  counted.Rebuild(doc);
+  if (!(counted == breaks_)) return QStringLiteral("the soft-break map differs from one counted afresh");
+  if (bytes_ && *bytes_ != ToGb18030(record)) {
+    return QStringLiteral("the bytes kept differ from the record's encoding");
+  }
+  if (reshapeQueued_ || placementQueued_ || placementStale_) return QString();
+  ResultsLayout& layout = Layout();
+  for (QTextBlock block = doc.firstBlock().next(); block.isValid(); block = block.next()) {
+    if (!AfterSoftBreak(block)) continue;
+    layout.blockBoundingRect(block.previous());
+    layout.blockBoundingRect(block);
+    if (!layout.LineStartsBetween(block.previous(), block)) {
+      return QStringLiteral("a soft break at record offset %1 stands where no line starts")
+          .arg(breaks_.ToRecord(block.position()));
+    }
+  }
+  return QString();
+}
+#endif
 
 void ResultsBox::ReshapeBeforeWrite() {
   // A draw's step can follow a keystroke before the reshape it queued has run; the write
@@ -320,11 +403,17 @@ bool ResultsBox::InsertTyped(const QString& text) {
   edit.beginEditBlock();
   edit.removeSelectedText();
   qsizetype start = 0;
-  for (qsizetype i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && !IsLineBreak(text[i])) continue;
+  for (qsizetype i = 0; i <= text.size();) {
+    const qsizetype breakLength = i < text.size() ? LineBreakAt(text, i) : 0;
+    if (i < text.size() && breakLength == 0) {
+      ++i;
+      continue;
+    }
     if (i > start) edit.insertText(text.mid(start, i - start));
-    if (i < text.size()) edit.insertBlock(hard, edit.charFormat());
-    start = i + 1;
+    if (i == text.size()) break;
+    edit.insertBlock(hard, edit.charFormat());
+    i += breakLength;
+    start = i;
   }
   edit.endEditBlock();
   setTextCursor(edit);
@@ -334,7 +423,23 @@ bool ResultsBox::InsertTyped(const QString& text) {
 
 void ResultsBox::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
-  if (event->type() == QEvent::FontChange) SkipShaping();
+  if (event->type() == QEvent::FontChange) {
+    SkipShaping();
+    QueuePlacement();
+  }
+}
+
+bool ResultsBox::event(QEvent* event) {
+  const bool handled = QPlainTextEdit::event(event);
+  // Moved to a screen with another pixel ratio or resolution (Windows scales a window dragged
+  // to a monitor with another DPI), or shown for the first time at its real width.
+  if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) QueuePlacement();
+  return handled;
+}
+
+void ResultsBox::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  QueuePlacement();
 }
 
 void ResultsBox::SkipShaping() {
@@ -463,7 +568,8 @@ bool ResultsBox::SelectsBackToAnchor(const QKeyEvent* event) const {
 
 void ResultsBox::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
-  const bool breaks = std::any_of(commit.begin(), commit.end(), IsLineBreak);
+  bool breaks = false;
+  for (qsizetype i = 0; i < commit.size() && !breaks; ++i) breaks = LineBreakAt(commit, i) > 0;
   if (commit.isEmpty() || (!breaks && Fits(commit))) {
     QPlainTextEdit::inputMethodEvent(event);
     return;

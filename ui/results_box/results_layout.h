@@ -31,11 +31,12 @@ class ResultsLayout : public QPlainTextDocumentLayout {
   // both laid out.
   bool LineStartsBetween(const QTextBlock& before, const QTextBlock& after) const;
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
+  // The width lines are filled to.
+  qreal LineWidth() const;
 
  private:
   // The option every line is laid out with, and whether lines wrap.
   QTextOption LineOption(bool* wrap) const;
-  qreal LineWidth() const;
 
   int blockCount_ = 0;  // the block count the base layout last saw
 };

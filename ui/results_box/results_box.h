@@ -10,7 +10,7 @@
 #include <QPointF>
 #include <QString>
 
-#include "ui/soft_breaks.h"
+#include "ui/results_box/soft_breaks.h"
 
 namespace tavrilo::ui {
 
@@ -21,7 +21,23 @@ class ResultsLayout;
 // paste, drop or input-method commit that would go beyond is refused whole, with a beep.
 // Lines break between items (see ResultsLayout), and a long paragraph is held as blocks of
 // a few lines (see SoftBreakMap); positions in the record differ from the document's by the
-// soft breaks before them.
+// soft breaks before them. Every kind of line break (see line_breaks.h) enters the record as
+// one "\n".
+//
+// What keeps the box exact, between any two events the box handles:
+//  1. The record is the document's text without its soft breaks, every other block boundary
+//     and line separator read as "\n".
+//  2. A soft break stands only where a line starts anyway: joined into one block, the text on
+//     either side of it would break into lines at that very place, at the box's present width
+//     and font. A user's edit may leave a soft break elsewhere until the reshape it queues
+//     has run (the next time the event loop turns), and a change of width or font until the
+//     placement it queues has run. Placing the breaks again must not drop what can be redone:
+//     after a change of width while something can be redone, and after an undo or a redo
+//     that goes back past such a change, the breaks are placed again at the next edit, write
+//     or change of width at which nothing can be redone.
+//  3. The soft-break map kept change by change (SoftBreaks) equals one counted afresh.
+//  4. The bytes kept from the last reading (Bytes), when there are any, are the record's
+//     GB18030 encoding.
 class ResultsBox : public QPlainTextEdit {
   Q_OBJECT
 
@@ -56,6 +72,13 @@ class ResultsBox : public QPlainTextEdit {
   // real one. False, with a beep, when it does not fit.
   bool InsertTyped(const QString& text);
 
+#ifdef TAVRILO_CHECK_INVARIANTS
+  // Checks the invariants above, laying out blocks that are not laid out; the first one
+  // broken, in words, or an empty string. About as costly as reading the record's bytes and
+  // laying out two lines around each soft break. Test and measuring builds only.
+  QString CheckInvariants() const;
+#endif
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -65,6 +88,8 @@ class ResultsBox : public QPlainTextEdit {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   // Signals input that was refused for want of room; QApplication::beep.
   virtual void Beep();
 
@@ -98,6 +123,15 @@ class ResultsBox : public QPlainTextEdit {
   void ReshapeAfterEdit();
   // Runs a reshape that the user's last edit queued, before a program write lands.
   void ReshapeBeforeWrite();
+  // What the places of the soft breaks depend on: the width lines are laid out to, the font
+  // and the screen's pixel ratio and resolution.
+  QString PlacementKey() const;
+  // Queues PlaceBreaksAgain once, after an event that may have changed what PlacementKey says.
+  void QueuePlacement();
+  // Places the soft breaks again over the whole document where PlacementKey changed since they
+  // were placed or they are known to be stale, as part of the last undo step where there is
+  // one. While something can be redone it only marks them stale, for the next occasion.
+  void PlaceBreaksAgain();
 
   mutable std::optional<std::string> bytes_;  // cleared whenever the document changes
   std::size_t maxBytes_;
@@ -111,6 +145,13 @@ class ResultsBox : public QPlainTextEdit {
   bool reshapeQueued_ = false;
   int changedFrom_ = -1;  // the document range changed since the last reshape
   int changedTo_ = -1;
+  bool placementQueued_ = false;
+  bool placementStale_ = false;  // soft breaks may stand where no line starts at this width
+  // The undo history holds steps whose soft breaks were placed at another width or font, as
+  // happens after a change of either while there is history: an undo or a redo over them
+  // makes the breaks stale.
+  bool historySpansPlacements_ = false;
+  QString placedFor_;  // the PlacementKey the soft breaks were last placed for
   QElapsedTimer sinceDoubleClick_;  // a press soon after a double-click is a triple-click
   QPointF doubleClickAt_;
 };
