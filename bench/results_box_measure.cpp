@@ -10,9 +10,12 @@
 //  - with --compare SEQUENCES, the box against a plain edit given the same random keys (see
 //    tests/support/box_beside_plain_edit.h): SEQUENCES sequences of --keys keys each (60),
 //    seeded from --seed on (1), one seed a sequence; the first difference is printed with
-//    its seed, which --compare 1 --seed SEED replays, and the exit status is then 1.
-//   results_box_measure [--soak ROUNDS | --compare SEQUENCES [--seed FIRST] [--keys KEYS]]
-//                       [Qt options, e.g. -platform xcb]
+//    its seed, which --compare 1 --seed SEED replays, and the exit status is then 1;
+//  - with --mixed SESSIONS, the same with draws, with and without the effect, and restarts
+//    among the keys (tests/support/box_beside_plain_edit.h), --keys steps a session.
+//  The soak and the comparisons check the box's invariants after every step.
+//   results_box_measure [--soak ROUNDS | --compare SEQUENCES | --mixed SESSIONS]
+//                       [--seed FIRST] [--keys KEYS] [Qt options, e.g. -platform xcb]
 #include <malloc.h>
 #include <time.h>
 
@@ -232,7 +235,8 @@ long RssKiB() {
   return -1;
 }
 
-void Soak(Bench& bench, int rounds) {
+// False, with a message, where the box breaks an invariant.
+bool Soak(Bench& bench, int rounds) {
   bench.Fill("");
   bench.SetCount(3000);
   std::printf("Soak: rounds of a 3,000-number draw, 重新开始, undo, redo\n");
@@ -243,6 +247,10 @@ void Soak(Bench& bench, int rounds) {
     bench.Box().undo();
     bench.Box().redo();
     Settle();
+    if (const QString broken = bench.Box().CheckInvariants(); !broken.isEmpty()) {
+      std::printf("round %d: the box %s\n", round, qPrintable(broken));
+      return false;
+    }
     if (round == 1 || round == 20 || round % 100 == 0 || round == rounds) {
       const struct mallinfo2 heap = mallinfo2();
       // Large blocks, such as the document's text buffer, are mapped apart from the arena.
@@ -250,14 +258,18 @@ void Soak(Bench& bench, int rounds) {
       std::fflush(stdout);
     }
   }
+  return true;
 }
 
 // Runs sequences of random keys from seed first on; false after the first difference.
-bool Compare(long long sequences, std::uint64_t first, int keys) {
+// With mixed, sessions of keys and draws (MixedWorkload).
+bool Compare(long long sequences, std::uint64_t first, int keys, bool mixed) {
   QElapsedTimer took;
   took.start();
   for (long long i = 0; i < sequences; ++i) {
-    const QString difference = tavrilo::testing::CompareRandomKeys(first + static_cast<std::uint64_t>(i), keys);
+    const std::uint64_t seed = first + static_cast<std::uint64_t>(i);
+    const QString difference = mixed ? tavrilo::testing::MixedWorkload(seed, keys)
+                                     : tavrilo::testing::CompareRandomKeys(seed, keys);
     if (!difference.isEmpty()) {
       std::printf("%s\n", qPrintable(difference));
       return false;
@@ -265,7 +277,8 @@ bool Compare(long long sequences, std::uint64_t first, int keys) {
   }
   const auto from = static_cast<unsigned long long>(first);
   const auto to = from + static_cast<unsigned long long>(sequences) - 1;
-  std::printf("%lld sequences of %d keys, seeds %llu to %llu: no difference (%.0f s)\n", sequences, keys, from, to,
+  std::printf("%lld %s of %d %s, seeds %llu to %llu: no difference (%.0f s)\n", sequences,
+              mixed ? "sessions" : "sequences", keys, mixed ? "steps" : "keys", from, to,
               static_cast<double>(took.elapsed()) / 1000.);
   return true;
 }
@@ -276,20 +289,22 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int soakRounds = 0;
   long long sequences = 0;
+  bool mixed = false;
   std::uint64_t seed = 1;
   int keys = 60;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--soak") == 0) soakRounds = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--compare") == 0) sequences = std::atoll(argv[i + 1]);
+    if (std::strcmp(argv[i], "--mixed") == 0) {
+      sequences = std::atoll(argv[i + 1]);
+      mixed = true;
+    }
     if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
     if (std::strcmp(argv[i], "--keys") == 0) keys = std::atoi(argv[i + 1]);
   }
-  if (sequences > 0) return Compare(sequences, seed, keys) ? 0 : 1;
+  if (sequences > 0) return Compare(sequences, seed, keys, mixed) ? 0 : 1;
   Bench bench;
-  if (soakRounds > 0) {
-    Soak(bench, soakRounds);
-    return 0;
-  }
+  if (soakRounds > 0) return Soak(bench, soakRounds) ? 0 : 1;
   PrintTable(bench);
   PrintDrawRatio(bench);
   return 0;

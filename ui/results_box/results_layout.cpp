@@ -89,7 +89,9 @@ void ResultsLayout::documentChanged(int from, int charsRemoved, int charsAdded) 
   const QTextBlock first = doc->findBlock(from);
   const QTextBlock last = doc->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
   // A change inside one paragraph: the one case in which the base class lays the block out
-  // at once. Every other change only clears layouts, which blockBoundingRect redoes.
+  // at once, with Qt's breaks. Every other change only clears layouts, which
+  // blockBoundingRect redoes. The base class tells the block count apart the same way, from
+  // the count it saw last, which it and blockCount_ take from the same calls.
   if (first == last && count == blockCount_ && first.isValid() && first.length() > 0) {
     const int lines = first.lineCount();
     LayOut(first);
@@ -176,7 +178,16 @@ void ResultsLayout::LayOut(const QTextBlock& block) {
   layout->endLayout();
 
   const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
-  if (doc->lineCount() != linesBefore) emit documentSizeChanged(documentSize());
+  if (doc->lineCount() != linesBefore) SizeChanged();
+}
+
+void ResultsLayout::SizeChanged() {
+  // QPlainTextEdit's handler lays out blocks as it goes through them and reads the size at its
+  // end; told again from inside, it would start over within itself.
+  if (tellingSize_) return;
+  tellingSize_ = true;
+  emit documentSizeChanged(documentSize());
+  tellingSize_ = false;
 }
 
 }  // namespace tavrilo::ui

@@ -17,6 +17,11 @@ namespace tavrilo::ui {
 // line-breaking rules allow one (around Chinese characters, ...), never inside a character.
 // Only an item wider than the whole line is broken inside. A changed paragraph is laid out
 // once, in linear time.
+//
+// It takes over one path of QPlainTextDocumentLayout: a change inside one block, with the
+// block count unchanged, which the base class lays out at once with its own line breaks;
+// every other change the base class only clears, and blockBoundingRect lays out here. Tests
+// (tests/ui/results_layout_test.cpp) hold Qt to both.
 class ResultsLayout : public QPlainTextDocumentLayout {
   Q_OBJECT
 
@@ -38,7 +43,11 @@ class ResultsLayout : public QPlainTextDocumentLayout {
   // The option every line is laid out with, and whether lines wrap.
   QTextOption LineOption(bool* wrap) const;
 
-  int blockCount_ = 0;  // the block count the base layout last saw
+  // Tells of a new document size, unless a handler of that signal is what laid a block out.
+  void SizeChanged();
+
+  int blockCount_ = 0;        // the block count the base layout last saw
+  bool tellingSize_ = false;  // inside SizeChanged's signal
 };
 
 }  // namespace tavrilo::ui
