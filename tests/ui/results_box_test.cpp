@@ -29,6 +29,7 @@
 #include "ui/main_window.h"
 #include "ui/results_box/results_box.h"
 #include "tests/support/box_beside_plain_edit.h"
+#include "tests/support/box_invariants.h"
 
 using namespace tavrilo;
 using namespace tavrilo::ui;
@@ -103,6 +104,8 @@ class ResultsBoxTest : public QObject {
   void EditUndoneBeforeReshapingCanBeRedone();
   void RandomKeysActAsInAPlainEdit();
   void MixedWorkloadKeepsTheRecordAndTheInvariants();
+  void NewWidthOrFontPlacesTheBreaksAgain_data();
+  void NewWidthOrFontPlacesTheBreaksAgain();
   void ScreenReadersReadTheLinesOnScreen_data();
   void ScreenReadersReadTheLinesOnScreen();
   void ScreenReadersHearRecordOffsets_data();
@@ -669,6 +672,80 @@ void ResultsBoxTest::MixedWorkloadKeepsTheRecordAndTheInvariants() {
     const QString difference = testing::MixedWorkload(seed, 80);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
   }
+}
+
+void ResultsBoxTest::NewWidthOrFontPlacesTheBreaksAgain_data() {
+  QTest::addColumn<QString>("change");   // "narrower", "wider" or "font"
+  QTest::addColumn<QString>("history");  // "none", "undo" (an edit) or "redo" (an edit undone)
+  QTest::newRow("narrower") << "narrower" << "none";
+  QTest::newRow("wider") << "wider" << "none";
+  QTest::newRow("a larger font") << "font" << "none";
+  QTest::newRow("narrower after an edit") << "narrower" << "undo";
+  QTest::newRow("a larger font after an edit") << "font" << "undo";
+  QTest::newRow("narrower after an undo") << "narrower" << "redo";
+}
+
+// After a change of width or font the lines fall as in a box that lays the record out afresh,
+// with no soft break left where no line starts. Without an undo history at once, and without
+// adding an undo step; with one at the next edit, so that undo and redo stay as they were.
+void ResultsBoxTest::NewWidthOrFontPlacesTheBreaksAgain() {
+  QFETCH(QString, change);
+  QFETCH(QString, history);
+  QString text;
+  for (int i = 0; i < 40; ++i) text += QStringLiteral("%1/").arg(i * 37 % 1000);
+  ResultsBox box;
+  box.SetBlockLines(1);
+  FitWidthTo(box, QStringLiteral("7/23/5/1234/5"));
+  box.WriteBytes(ToGb18030(text));
+  box.setFocus();
+  box.moveCursor(QTextCursor::End);
+  if (history != u"none") {
+    QTest::keyClicks(&box, QStringLiteral("9/"));
+    QCoreApplication::sendPostedEvents();
+  }
+  if (history == u"redo") box.undo();  // the "/" at least, which can then be redone
+  const QString before = box.RecordText();
+  QVERIFY_BOX_INVARIANTS(box);
+
+  if (change == u"font") {
+    QFont font = box.font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    box.setFont(font);
+  } else {
+    box.resize(change == u"wider" ? box.width() * 2 : box.width() * 2 / 3, box.height());
+  }
+  QCoreApplication::sendPostedEvents();
+  QVERIFY_BOX_INVARIANTS(box);
+  QCOMPARE(box.RecordText(), before);
+  QCOMPARE(box.document()->isUndoAvailable(), history != u"none");
+  QCOMPARE(box.document()->isRedoAvailable(), history == u"redo");
+  if (history == u"redo") {
+    while (box.document()->isRedoAvailable()) box.redo();
+    QCOMPARE(box.RecordText(), text + QStringLiteral("9/"));
+  }
+  if (history != u"none") {
+    QTest::keyClicks(&box, QStringLiteral("8/"));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY_BOX_INVARIANTS(box);
+  }
+  ResultsBox fresh;
+  fresh.SetBlockLines(1000);
+  fresh.setFont(box.font());
+  fresh.show();
+  fresh.resize(box.size());
+  QCoreApplication::sendPostedEvents();
+  fresh.WriteBytes(box.Bytes());
+  QCOMPARE(Lines(box), Lines(fresh));
+  if (history == u"none") return;
+
+  // Undo takes the edits back, and redo brings them back.
+  const QString after = box.RecordText();
+  while (box.document()->isUndoAvailable()) box.undo();
+  QCOMPARE(box.RecordText(), text);
+  while (box.document()->isRedoAvailable()) box.redo();
+  QCOMPARE(box.RecordText(), after);
+  QCoreApplication::sendPostedEvents();
+  QVERIFY_BOX_INVARIANTS(box);
 }
 
 void ResultsBoxTest::ScreenReadersReadTheLinesOnScreen_data() {

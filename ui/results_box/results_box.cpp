@@ -312,28 +312,31 @@ QString ResultsBox::PlacementKey() const {
 void ResultsBox::QueuePlacement() {
   if (placementQueued_) return;
   placementQueued_ = true;
-  QMetaObject::invokeMethod(this, &ResultsBox::PlaceBreaksAgain, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &ResultsBox::OnPlacementDue, Qt::QueuedConnection);
+}
+
+void ResultsBox::OnPlacementDue() {
+  placementQueued_ = false;
+  if (PlacementKey() == placedFor_ && !placementStale_) return;
+  // Placed now, the breaks would be an undo step of their own, or drop what can be redone.
+  if (document()->isUndoAvailable() || document()->isRedoAvailable()) {
+    placementStale_ = true;
+    historySpansPlacements_ = true;
+    return;
+  }
+  PlaceBreaksAgain();
 }
 
 void ResultsBox::PlaceBreaksAgain() {
-  placementQueued_ = false;
-  const QString key = PlacementKey();
-  if (key == placedFor_ && !placementStale_) return;
-  const bool history = document()->isUndoAvailable();
-  if (history) historySpansPlacements_ = true;
-  // Any edit now would clear what can be redone.
-  if (document()->isRedoAvailable()) {
-    placementStale_ = true;
-    return;
-  }
+  if (document()->isRedoAvailable()) return;
   if (reshapeQueued_) ReshapeAfterEdit();
-  placedFor_ = key;
+  const bool history = document()->isUndoAvailable();
+  placedFor_ = PlacementKey();
   placementStale_ = false;
   programEdit_ = true;
   KeepingView([this] { ReshapeBlocks(Layout(), 0, document()->characterCount() - 1, blockLines_, true); });
   programEdit_ = false;
-  // Without history the new places would be an undo step of their own, one that undoes nothing
-  // the user did.
+  // Where there was no history, the new places leave none either.
   if (!history) {
     document()->clearUndoRedoStacks();
     undoSteps_ = 0;

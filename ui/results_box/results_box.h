@@ -31,10 +31,10 @@ class ResultsLayout;
 //     either side of it would break into lines at that very place, at the box's present width
 //     and font. A user's edit may leave a soft break elsewhere until the reshape it queues
 //     has run (the next time the event loop turns), and a change of width or font until the
-//     placement it queues has run. Placing the breaks again must not drop what can be redone:
-//     after a change of width while something can be redone, and after an undo or a redo
-//     that goes back past such a change, the breaks are placed again at the next edit, write
-//     or change of width at which nothing can be redone.
+//     placement it queues has run. Placing the breaks again must neither add an undo step
+//     nor drop what can be redone: where there is an undo history when the width or the font
+//     changes, or an undo or a redo goes back past such a change, the breaks are placed again
+//     with the next edit or write after which nothing can be redone.
 //  3. The soft-break map kept change by change (SoftBreaks) equals one counted afresh.
 //  4. The bytes kept from the last reading (Bytes), when there are any, are the record's
 //     GB18030 encoding.
@@ -126,11 +126,13 @@ class ResultsBox : public QPlainTextEdit {
   // What the places of the soft breaks depend on: the width lines are laid out to, the font
   // and the screen's pixel ratio and resolution.
   QString PlacementKey() const;
-  // Queues PlaceBreaksAgain once, after an event that may have changed what PlacementKey says.
+  // Queues OnPlacementDue once, after an event that may have changed what PlacementKey says.
   void QueuePlacement();
-  // Places the soft breaks again over the whole document where PlacementKey changed since they
-  // were placed or they are known to be stale, as part of the last undo step where there is
-  // one. While something can be redone it only marks them stale, for the next occasion.
+  // Where PlacementKey changed since the soft breaks were placed, places them again, or, where
+  // there is an undo history, leaves them stale for the next edit or write.
+  void OnPlacementDue();
+  // Places the soft breaks again over the whole document, as part of the edit or write under
+  // way; not while something can be redone, which any edit would drop.
   void PlaceBreaksAgain();
 
   mutable std::optional<std::string> bytes_;  // cleared whenever the document changes
