@@ -34,6 +34,7 @@
 #include "ui/gb18030.h"
 #include "ui/main_window.h"
 #include "ui/results_box/results_box.h"
+#include "tests/support/box_invariants.h"
 
 using namespace tavrilo::ui;
 
@@ -399,6 +400,7 @@ void MainWindowTest::KeysTriggerNoWindowAction() {
   QTest::keyClick(target, static_cast<Qt::Key>(key));
   QTest::qWait(20);
   QCOMPARE(box->toPlainText(), after);
+  QVERIFY_BOX_INVARIANTS(*box);
   // A draw with the effect would append only later: none may have started.
   QVERIFY(!window->Draw().Running());
   QVERIFY(window->isVisible());
@@ -420,6 +422,7 @@ void MainWindowTest::DrawWithoutEffectFillsRecordAndCaption() {
   QCOMPARE(items.size(), 4);
   QCOMPARE(items.last(), QString());
   QCOMPARE((std::set<QString>(items.begin(), items.end() - 1)), (std::set<QString>{"1", "2", "3"}));
+  QVERIFY_BOX_INVARIANTS(*window->Controls().results);
   QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("抽号结果  已抽取:3个"));
   QVERIFY(!window->Controls().effectLabel->isVisible());
   QVERIFY(!window->Draw().Running());
@@ -434,6 +437,7 @@ void MainWindowTest::RestartClearsRecordAndCaptionOnly() {
   QTest::mouseClick(window->Controls().restart, Qt::LeftButton);
 
   QCOMPARE(window->Controls().results->toPlainText(), QString());
+  QVERIFY_BOX_INVARIANTS(*window->Controls().results);
   QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("抽号结果"));
   QCOMPARE(window->Controls().start->text(), QStringLiteral("5"));
   QCOMPARE(window->Controls().end->text(), QStringLiteral("44"));
@@ -456,7 +460,9 @@ void MainWindowTest::DrawKeepsForeignCharactersAndCaret() {
   box->setTextCursor(caret);
 
   QTest::mouseClick(window->Controls().draw, Qt::LeftButton);
+  QVERIFY_BOX_INVARIANTS(*box);
   QTest::mouseClick(window->Controls().draw, Qt::LeftButton);
+  QVERIFY_BOX_INVARIANTS(*box);
 
   const QString record = box->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
   QVERIFY2(record.startsWith(typed), qPrintable(record));
@@ -549,6 +555,7 @@ void MainWindowTest::DrawWithEffectRollsShowsRedResultAndHides() {
 
   // The restart during the result cleared "7/23/"; the second click added nothing.
   QCOMPARE(box->toPlainText(), QString::number(drawn) + u'/');
+  QVERIFY_BOX_INVARIANTS(*box);
   QCOMPARE(window->Controls().resultsGroup->title(), QStringLiteral("抽号结果  已抽取:1个"));
 }
 
@@ -608,12 +615,14 @@ void MainWindowTest::ClickHandlesNoEventsAndEffectRunsOnTimer() {
   QVERIFY(!handled);
   QCOMPARE(window->Draw().Running(), effect);
   QCOMPARE(box->toPlainText().count(u'/'), effect ? 0 : 1);
+  QVERIFY_BOX_INVARIANTS(*box);
   QCOMPARE(window->Controls().effectLabel->isVisible(), effect);
   QCOMPARE(window->Controls().effectLabel->text(), QString());
   QTRY_VERIFY(handled);
   QCOMPARE(handledWhileDrawing, effect);
   QTRY_VERIFY_WITH_TIMEOUT(!window->Draw().Running(), kOneEffectMs);
   QCOMPARE(box->toPlainText().count(u'/'), 1);
+  QVERIFY_BOX_INVARIANTS(*box);
 }
 
 // A quit request during the effect ends the event loop with code 0 at once; Qt's quit closes
@@ -697,6 +706,7 @@ void MainWindowTest::ResultsBoxWriteKeepsCaret() {
 
   QCOMPARE(box.toPlainText(), QString(written).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   QCOMPARE(box.Bytes(), ToGb18030(box.toPlainText()));
+  QVERIFY_BOX_INVARIANTS(box);
   QCOMPARE(box.textCursor().anchor(), expectedAnchor);
   QCOMPARE(box.textCursor().position(), expectedPosition);
   // Only emptying the box can be taken back.
@@ -725,6 +735,7 @@ void MainWindowTest::ResultsBoxWriteKeepsScroll() {
 
   QCOMPARE(box.verticalScrollBar()->value(), 10);
   QCOMPARE(box.textCursor().position(), static_cast<int>(lines.size()));
+  QVERIFY_BOX_INVARIANTS(box);
 }
 
 void MainWindowTest::ResultsBoxWriteAtHalfCharacters_data() {
@@ -758,6 +769,7 @@ void MainWindowTest::ResultsBoxWriteAtHalfCharacters() {
     }
 
     QCOMPARE(box.document()->toRawText(), expected);
+    QVERIFY_BOX_INVARIANTS(box);
     // The bytes the next draw reads are those of the text the box now shows.
     QCOMPARE(box.Bytes(), ToGb18030(expected));
   }
@@ -801,6 +813,7 @@ void MainWindowTest::ResultsBoxInputStaysWithinLimit() {
 
   QCOMPARE(box.toPlainText(), expected);
   QVERIFY(box.Bytes().size() <= box.MaxBytes());
+  QVERIFY_BOX_INVARIANTS(box);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -145,9 +145,11 @@ void ResultsBoxTest::LinesBreakBetweenItems() {
   FitWidthTo(box, width);
   box.WriteBytes(ToGb18030(text));
   QCOMPARE(Lines(box), lines);
+  QVERIFY_BOX_INVARIANTS(box);
   // Appending lays the lines out again by the same rule.
   box.WriteBytes(ToGb18030(text + QStringLiteral("/")));
   QCOMPARE(Lines(box).join(QString()), text + QStringLiteral("/"));
+  QVERIFY_BOX_INVARIANTS(box);
 }
 
 void ResultsBoxTest::CaretFollowsTheLines() {
@@ -175,6 +177,7 @@ void ResultsBoxTest::CaretFollowsTheLines() {
   QTest::keyClick(&box, Qt::Key_Left, Qt::ControlModifier);
   QCOMPARE(caret(), 7);
   QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/"));
+  QVERIFY_BOX_INVARIANTS(box);
 }
 
 void ResultsBoxTest::RecordReadsBackExactly_data() {
@@ -192,6 +195,7 @@ void ResultsBoxTest::RecordReadsBackExactly() {
   FitWidthTo(box, QStringLiteral("1/22/33"));
   box.WriteBytes(bytes);
   QVERIFY(box.document()->blockCount() > 2);
+  QVERIFY_BOX_INVARIANTS(box);
 
   QCOMPARE(box.Bytes(), bytes);
   box.selectAll();
@@ -284,6 +288,8 @@ void ResultsBoxTest::InputThatDoesNotFitIsRefusedWhole() {
   QCOMPARE(box.toPlainText(), after);
   QCOMPARE(box.Bytes(), ToGb18030(after));
   QCOMPARE(box.beeps, beeps);
+  QCoreApplication::sendPostedEvents();
+  QVERIFY_BOX_INVARIANTS(box);
   if (how != u"paste") QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 
@@ -316,19 +322,25 @@ void ResultsBoxTest::RestartIsUndoableUntilNextDraw() {
 
   Button(*window, ControlId::按钮2)->click();
   QCOMPARE(box->Bytes(), std::string());
+  QVERIFY_BOX_INVARIANTS(*box);
   undo();
   QCOMPARE(box->Bytes(), record);
+  QVERIFY_BOX_INVARIANTS(*box);
   box->redo();
   QCOMPARE(box->Bytes(), std::string());
+  QVERIFY_BOX_INVARIANTS(*box);
   undo();
   QCOMPARE(box->Bytes(), record);
+  QVERIFY_BOX_INVARIANTS(*box);
 
   Button(*window, ControlId::按钮2)->click();
   Button(*window, ControlId::按钮1)->click();
   const std::string drawn = box->Bytes();
   QVERIFY(!drawn.empty());
+  QVERIFY_BOX_INVARIANTS(*box);
   undo();
   QCOMPARE(box->Bytes(), drawn);
+  QVERIFY_BOX_INVARIANTS(*box);
 }
 
 void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone_data() {
@@ -344,6 +356,8 @@ void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone_data() {
   QTest::newRow("typing at a line end") << true << "9" << "7/23/5/91234/88/";
   QTest::newRow("deleting the whole first line") << true << "\b\b\b\b\b\b\b" << "1234/88/";
   QTest::newRow("paste with a line break") << false << "paste:4/\n5/" << "7/23/5/4/\n5/1234/88/";
+  QTest::newRow("paste with Windows line ends, one break each") << false << "paste:4/\r\n5/\r\n"
+                                                                << "7/23/5/4/\n5/\n1234/88/";
 }
 
 // Whatever the user does where two lines meet changes the record as in one long paragraph,
@@ -383,12 +397,7 @@ void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone() {
   }
   QCoreApplication::sendPostedEvents();
   QCOMPARE(box.Bytes(), ToGb18030(after));
-  // The box follows its soft breaks change by change; counted afresh, they are the same.
-  SoftBreakMap counted;
-  counted.Rebuild(*box.document());
-  for (int position = 0; position < box.document()->characterCount(); ++position) {
-    QCOMPARE(box.SoftBreaks().ToRecord(position), counted.ToRecord(position));
-  }
+  QVERIFY_BOX_INVARIANTS(box);
   ResultsBox fresh;
   fresh.SetBlockLines(1000);
   FitWidthTo(fresh, width);
@@ -399,6 +408,7 @@ void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone() {
   while (box.document()->isUndoAvailable()) box.undo();
   QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/"));
   QCOMPARE(Lines(box), linesBefore);
+  QVERIFY_BOX_INVARIANTS(box);
 }
 
 void ResultsBoxTest::WriteRightAfterAnEditKeepsLinesWhole_data() {
@@ -435,6 +445,7 @@ void ResultsBoxTest::WriteRightAfterAnEditKeepsLinesWhole() {
   QCoreApplication::sendPostedEvents();
 
   QCOMPARE(box.Bytes(), ToGb18030(after));
+  QVERIFY_BOX_INVARIANTS(box);
   ResultsBox fresh;
   fresh.SetBlockLines(1000);
   FitWidthTo(fresh, width);
@@ -455,8 +466,10 @@ void ResultsBoxTest::TypingInsideALineIsOneUndoStep() {
   QTest::keyClicks(&box, QStringLiteral("55"));  // the first line still holds all it held
   QCoreApplication::sendPostedEvents();
   QCOMPARE(box.Bytes(), std::string("755/23/5/1234/88/6/77/999/"));
+  QVERIFY_BOX_INVARIANTS(box);
   QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/6/77/999/"));
+  QVERIFY_BOX_INVARIANTS(box);
   QVERIFY(!box.document()->isUndoAvailable());
 }
 
@@ -466,6 +479,7 @@ void ResultsBoxTest::TripleClickSelectsTheWholeParagraph() {
   FitWidthTo(box, QStringLiteral("7/23/5/12"));
   box.WriteBytes("1/\n7/23/5/1234/88/6/77/999/\n2/");
   QCOMPARE(box.document()->blockCount(), 5);
+  QVERIFY_BOX_INVARIANTS(box);
   QTextCursor middle(box.document());
   middle.setPosition(box.SoftBreaks().ToDocument(13));  // in "1234/88/"
   const QPoint at = box.cursorRect(middle).center();
@@ -605,6 +619,7 @@ void ResultsBoxTest::KeysActOnTheWholeParagraph() {
       both.Press(undo);
       both.CatchUp(undo, before);
       QCOMPARE(both.BoxRecord(), both.PlainRecord());
+      QVERIFY_BOX_INVARIANTS(both.Box());
     }
     QCOMPARE(both.BoxRecord(), QString());
   }
@@ -837,6 +852,7 @@ void ResultsBoxTest::ScreenReadersHearRecordOffsets() {
   FitWidthTo(box, QStringLiteral("7/23/5/12"));
   box.WriteBytes("7/23/5/1234/88/6/77/999/");
   QCOMPARE(box.document()->blockCount(), 3);
+  QVERIFY_BOX_INVARIANTS(box);
   // Screen readers are not listening here, so Qt reports nothing: the test reports for it,
   // to the handler that the box put in front of the one this test installed.
   const QAccessible::UpdateHandler translate = QAccessible::installUpdateHandler(nullptr);
