@@ -691,13 +691,16 @@ void ResultsBoxTest::MixedWorkloadKeepsTheRecordAndTheInvariants() {
 
 void ResultsBoxTest::NewWidthOrFontPlacesTheBreaksAgain_data() {
   QTest::addColumn<QString>("change");   // "narrower", "wider" or "font"
-  QTest::addColumn<QString>("history");  // "none", "undo" (an edit) or "redo" (an edit undone)
+  // "none", "undo" (an edit), "redo" (an edit undone) or "restart" (an edit, then after the
+  // change 重新开始 and its undo)
+  QTest::addColumn<QString>("history");
   QTest::newRow("narrower") << "narrower" << "none";
   QTest::newRow("wider") << "wider" << "none";
   QTest::newRow("a larger font") << "font" << "none";
   QTest::newRow("narrower after an edit") << "narrower" << "undo";
   QTest::newRow("a larger font after an edit") << "font" << "undo";
   QTest::newRow("narrower after an undo") << "narrower" << "redo";
+  QTest::newRow("narrower, then a restart taken back") << "narrower" << "restart";
 }
 
 // After a change of width or font the lines fall as in a box that lays the record out afresh,
@@ -738,6 +741,12 @@ void ResultsBoxTest::NewWidthOrFontPlacesTheBreaksAgain() {
     while (box.document()->isRedoAvailable()) box.redo();
     QCOMPARE(box.RecordText(), text + QStringLiteral("9/"));
   }
+  if (history == u"restart") {
+    box.WriteBytes({});
+    box.undo();
+    QCOMPARE(box.RecordText(), before);
+    box.moveCursor(QTextCursor::End);
+  }
   if (history != u"none") {
     QTest::keyClicks(&box, QStringLiteral("8/"));
     QCoreApplication::sendPostedEvents();
@@ -756,7 +765,7 @@ void ResultsBoxTest::NewWidthOrFontPlacesTheBreaksAgain() {
   // Undo takes the edits back, and redo brings them back.
   const QString after = box.RecordText();
   while (box.document()->isUndoAvailable()) box.undo();
-  QCOMPARE(box.RecordText(), text);
+  QCOMPARE(box.RecordText(), history == u"restart" ? before : text);
   while (box.document()->isRedoAvailable()) box.redo();
   QCOMPARE(box.RecordText(), after);
   QCoreApplication::sendPostedEvents();

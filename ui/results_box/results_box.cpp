@@ -207,7 +207,8 @@ void ResultsBox::WriteBytes(std::string_view bytes) {
   programEdit_ = false;
   userEdited_ = false;
   changedFrom_ = changedTo_ = -1;
-  historySpansPlacements_ = false;
+  // The one step a restart leaves brings back the blocks as they were placed.
+  historySpansPlacements_ = bytes.empty() && placementStale_;
   if (placementStale_) PlaceBreaksAgain();
 }
 

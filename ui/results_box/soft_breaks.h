@@ -15,8 +15,8 @@ namespace tavrilo::ui {
 class ResultsLayout;
 
 // A long paragraph of the results box is kept as several blocks of its document, joined by
-// soft breaks: block separators placed only where a line starts anyway, so that the screen
-// shows nothing of them. Qt lays a changed block out again whole, and blocks of a few lines
+// soft breaks: block separators placed only where a line starts anyway (the box's invariants,
+// in results_box.h), so that the screen shows nothing of them. Qt lays a changed block out again whole, and blocks of a few lines
 // keep a draw into a full box about as cheap as one into an empty box. A soft break is no
 // part of the record: the box's bytes, the clipboard, drags and the screen reader leave it out.
 
