@@ -189,7 +189,7 @@ const std::string& ResultsBox::Bytes() const {
   return *bytes_;
 }
 
-void ResultsBox::WriteBytes(std::string_view bytes) {
+void ResultsBox::WriteBytes(std::string_view bytes, std::unique_ptr<QAbstractUndoItem> alongside) {
   ReshapeBeforeWrite();
   const std::string& current = Bytes();
   if (bytes.starts_with(current)) {
@@ -200,7 +200,15 @@ void ResultsBox::WriteBytes(std::string_view bytes) {
   if (bytes.empty()) {
     // Emptying is the one write the user can take back (Ctrl+Z after 重新开始).
     document()->clearUndoRedoStacks();
+    QTextCursor step(document());
+    step.beginEditBlock();
     InsertText(QString(), true);
+    if (alongside) document()->appendUndoItem(alongside.release());
+    step.endEditBlock();
+    // The command just added is this write's own, also where the box was empty already and
+    // nothing changed to report it.
+    commandAdded_ = false;
+    undoSteps_ = document()->availableUndoSteps();
   } else {
     InsertText(FromGb18030(bytes), true);
     document()->clearUndoRedoStacks();
