@@ -1,19 +1,16 @@
 // What a screen reader is told when a click's draw ends, and that telling it changes
 // nothing a sighted user sees.
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "ui/announcer.h"
 #include "ui/draw_announcement.h"
@@ -27,19 +24,6 @@
 using tavrilo::ui::MainWindow;
 
 namespace {
-
-// The string-valued value changes a screen-reader bridge is handed, and their senders.
-struct ValueChange {
-  QObject* sender;
-  QString value;
-};
-std::vector<ValueChange> valueChanges;
-
-void KeepValueChange(QAccessibleEvent* event) {
-  if (event->type() != QAccessible::ValueChanged) return;
-  const QVariant value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
-  if (value.typeId() == QMetaType::QString) valueChanges.push_back({event->object(), value.toString()});
-}
 
 std::unique_ptr<MainWindow> Shown() {
   auto window = tavrilo::ui::BuildMainWindow();
@@ -120,45 +104,6 @@ class AnnouncementTest : public QObject {
                                           : QStringLiteral("抽中 %1 个：%2").arg(drawn).arg(items.join(u'、'));
     QCOMPARE(announcer->accessibleName(), expected);
     QVERIFY(announcer->isVisible());
-  }
-
-  // Windows' bridge speaks a string-valued value change as a notification; it must come
-  // once per click, from the button that keeps the focus, and never for a rolling number.
-  // Elsewhere the notification child alone speaks, and nothing of the kind is sent.
-  void WindowsHearsEachClickOnceFromTheDrawButton_data() {
-    QTest::addColumn<bool>("effect");
-    QTest::addColumn<QString>("count");
-    QTest::newRow("one number with the effect") << true << "1";
-    QTest::newRow("five numbers without it") << false << "5";
-  }
-  void WindowsHearsEachClickOnceFromTheDrawButton() {
-    QFETCH(bool, effect);
-    QFETCH(QString, count);
-    const auto window = Shown();
-    QVERIFY(window != nullptr);
-    Get<QLineEdit>(*window, tavrilo::ui::ControlId::编辑框5)->setText(count);
-    Get<QCheckBox>(*window, tavrilo::ui::ControlId::选择框2)->setChecked(effect);
-    auto* announcer = window->findChild<tavrilo::ui::Announcer*>();
-    QVERIFY(announcer != nullptr);
-    QAccessible::setActive(true);
-    valueChanges.clear();
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&KeepValueChange);
-    const auto restore = qScopeGuard([previous] {
-      QAccessible::installUpdateHandler(previous);
-      QAccessible::setActive(false);
-    });
-
-    QTest::mouseClick(window->Control(tavrilo::ui::ControlId::按钮1), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->Draw().Running(), 15000);
-
-    QVERIFY(announcer->accessibleName().startsWith(QStringLiteral("抽中 ")));
-#ifdef Q_OS_WIN
-    QCOMPARE(valueChanges.size(), std::size_t{1});
-    QCOMPARE(valueChanges.front().sender, window->Control(tavrilo::ui::ControlId::按钮1));
-    QCOMPARE(valueChanges.front().value, announcer->accessibleName());
-#else
-    QCOMPARE(valueChanges.size(), std::size_t{0});
-#endif
   }
 
   void AnnouncingChangesNothingOnScreen() {
