@@ -33,7 +33,9 @@ INSTALLED = os.path.join("drive_c", "Program Files", "Tavrilo", "tavrilo.exe")
 # Starts wine once more when Wine failed to start the program.
 WINE_START = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                            "scripts", "wine-start.sh"))
-WINE_CAPTION = 23  # the caption height Wine 8 gives a fixed-frame window at 96 DPI
+# The frame Wine 8 reports around a window with a dialog frame at 96 DPI (left, top, right,
+# bottom): a caption of 22 pixels, and sides that reach one pixel into the window's own area.
+WINE_FRAME = (-1, 22, -1, -1)
 WINE_START_SECONDS = 60  # a first start of a copied prefix may take a while on a busy machine
 UIA_LOG = os.path.join("drive_c", "uia-calls.log")  # where the stand-in writes, in the prefix
 
@@ -154,13 +156,14 @@ class WindowsProgramTest(unittest.TestCase):
         app, window = self.start(exe)
         g = d.geometry(window)
         # The program keeps the outer size of 455 x 444, centred, with the frame that Windows
-        # reports to it. Under Wine that frame is Wine's own reckoning (no border and a
-        # caption of WINE_CAPTION pixels at 96 DPI), which openbox then draws its own frame
-        # around; so the client area is checked where Wine's frame puts it.
+        # reports to it. Under Wine that frame is Wine's own reckoning (WINE_FRAME), which
+        # openbox then draws its own frame around; so the client area is checked where Wine's
+        # frame puts it.
         left = (SCREEN_WIDTH - OUTER_WIDTH) // 2
         top = (SCREEN_HEIGHT - OUTER_HEIGHT) // 2
         self.assertEqual((g.x, g.y, g.width, g.height),
-                         (left, top + WINE_CAPTION, OUTER_WIDTH, OUTER_HEIGHT - WINE_CAPTION))
+                         (left + WINE_FRAME[0], top + WINE_FRAME[1], OUTER_WIDTH - WINE_FRAME[0] - WINE_FRAME[2],
+                          OUTER_HEIGHT - WINE_FRAME[1] - WINE_FRAME[3]))
 
         d.click(window, *EFFECT_BOX)  # effect off: the number is there at once
         d.click(window, *DRAW_BUTTON)
@@ -282,8 +285,8 @@ class WindowsProgramTest(unittest.TestCase):
                 g = d.geometry(window)
                 # The client area keeps the proportions of the 96-DPI window, within the
                 # rounding of the scaled frame.
-                self.assertAlmostEqual(g.width / scale, 453, delta=3)
-                self.assertAlmostEqual(g.height / scale, 423, delta=16)
+                self.assertAlmostEqual(g.width / scale, OUTER_WIDTH - WINE_FRAME[0] - WINE_FRAME[2], delta=3)
+                self.assertAlmostEqual(g.height / scale, OUTER_HEIGHT - WINE_FRAME[1] - WINE_FRAME[3], delta=16)
                 self.screenshot(window, f"windows-{dpi}dpi.png")
                 d.activate(window)
                 d.key("alt+F4")
