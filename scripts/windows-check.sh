@@ -7,7 +7,9 @@
 #     programs, the window's and the shell's Qt Test suites);
 #   - separate processes draw different numbers;
 #   - the zip and the installer (silent install, uninstall, upgrade);
-#   - the installed program on a Xvfb desktop with openbox, and the window at high DPI.
+#   - the installed program on a Xvfb desktop with openbox, the window's fixed frame, what
+#     screen readers are told through UI Automation (to a logging stand-in for
+#     uiautomationcore.dll), and the window at high DPI.
 # The first run builds Qt (about 20 minutes on 2 cores); later runs reuse it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -62,10 +64,12 @@ wineserver -w
 say "downloads: zip and installer"
 bash "$root/packaging/windows/tests/installer-test.sh" "$downloads" "$version" "$exe"
 
-say "the installed program on a desktop, and high DPI"
+say "the installed program on a desktop, its frame, UI Automation and high DPI"
 (cd "$root/tests/windows" &&
   TAVRILO_SETUP=$downloads/Tavrilo-$version-setup.exe TAVRILO_EXE=$exe TAVRILO_WINE_PREFIX=$prefix \
-  TAVRILO_ARTIFACTS=$build/e2e-artifacts PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_windows_program)
+  TAVRILO_ARTIFACTS=$build/e2e-artifacts TAVRILO_UIA_STANDIN=$bin/tests/windows/uiautomationcore.dll \
+  TAVRILO_WINDOW_PROBE=$bin/tests/windows/window_probe.exe \
+  PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_windows_program)
 
 finished=$(date +%s)
 say "passed; build $((built - started)) s, tests $((finished - built)) s"

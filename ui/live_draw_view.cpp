@@ -1,5 +1,6 @@
 #include "ui/live_draw_view.h"
 
+#include <memory>
 #include <utility>
 
 #include <QCheckBox>
@@ -8,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
 #include <QString>
+#include <QTextDocument>
 
 #include "ui/form_builder.h"
 #include "ui/gb18030.h"
@@ -24,6 +27,27 @@ void SetTextColour(QLabel& label, const QColor& colour) {
   palette.setColor(QPalette::WindowText, colour);
   label.setPalette(palette);
 }
+
+// The results caption as part of the record's undo history: undoing a restart brings back
+// the caption the restart took away, and redoing it takes that caption away again. Each turn
+// swaps the caption shown with the one kept.
+class CaptionUndo final : public QAbstractUndoItem {
+ public:
+  explicit CaptionUndo(QGroupBox& group) : group_(&group), kept_(group.title()) {}
+
+  void undo() override { Swap(); }
+  void redo() override { Swap(); }
+
+ private:
+  void Swap() {
+    if (group_.isNull()) return;
+    const QString shown = group_->title();
+    group_->setTitle(std::exchange(kept_, shown));
+  }
+
+  QPointer<QGroupBox> group_;
+  QString kept_;
+};
 
 }  // namespace
 
@@ -44,7 +68,7 @@ void LiveDrawView::AppendItems(std::string_view items) {
   appended_ += items;
 }
 
-void LiveDrawView::ClearRecord() { controls_.results->WriteBytes({}); }
+void LiveDrawView::ClearRecord() { controls_.results->WriteBytes({}, std::make_unique<CaptionUndo>(*controls_.resultsGroup)); }
 
 void LiveDrawView::SetDrawnCount(std::int64_t count) {
   controls_.resultsGroup->setTitle(QStringLiteral("抽号结果  已抽取:%1个").arg(QString::number(count)));

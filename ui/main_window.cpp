@@ -22,9 +22,11 @@
 #include "ui/accessible_roles.h"
 #include "ui/announcer.h"
 #include "ui/draw_announcement.h"
+#include "ui/fixed_frame.h"
 #include "ui/form.h"
 #include "ui/form_builder.h"
 #include "ui/frame_watch.h"
+#include "ui/uia_notification.h"
 
 namespace tavrilo::ui {
 
@@ -51,6 +53,7 @@ MainWindow::MainWindow()
       drawView_(controls_),
       stepTimer_(new QTimer(this)) {
   if (const QIcon icon = WindowIcon(); !icon.isNull()) setWindowIcon(icon);
+  UseFixedFrame(*this);
 
   // Named for the measuring tools, which time the steps it runs.
   stepTimer_->setObjectName(QStringLiteral("drawStep"));
@@ -90,7 +93,10 @@ void MainWindow::AfterStep() {
     stepTimer_->start(std::max(wait, std::chrono::milliseconds(0)));
     return;
   }
-  announcer_->Announce(DrawAnnouncement(drawView_.TakeAppended()));
+  const QString announcement = DrawAnnouncement(drawView_.TakeAppended());
+  announcer_->Announce(announcement);
+  // From the button the user pressed, which keeps the focus.
+  RaiseUiaNotification(*controls_.draw, announcement);
 }
 
 void MainWindow::OnRestartClicked() { HandleRestartClick(drawView_); }

@@ -446,6 +446,59 @@ void MainWindowTest::RestartClearsRecordAndCaptionOnly() {
   QVERIFY(window->Controls().effect->isChecked());
 }
 
+void MainWindowTest::UndoingRestartBringsBackCaptionWithRecord_data() {
+  QTest::addColumn<int>("drawn");      // numbers drawn before the restart; 0: a typed record
+  QTest::addColumn<QString>("typed");  // typed into the emptied box before undoing
+  QTest::newRow("three drawn: the count as it stood comes back") << 3 << QString();
+  QTest::newRow("typing after the restart is undone first, then the restart") << 3 << QStringLiteral("x");
+  QTest::newRow("a typed record never drawn from: the form's caption comes back") << 0 << QString();
+}
+
+void MainWindowTest::UndoingRestartBringsBackCaptionWithRecord() {
+  QFETCH(int, drawn);
+  QFETCH(QString, typed);
+  const auto window = Ready();
+  QVERIFY(ShownAndActive(*window));
+  const FormControls& controls = window->Controls();
+  QTest::mouseClick(controls.effect, Qt::LeftButton);
+  if (drawn > 0) {
+    controls.count->setText(QString::number(drawn));
+    QTest::mouseClick(controls.draw, Qt::LeftButton);
+  } else {
+    controls.results->setPlainText(QStringLiteral("名单/"));
+  }
+  const QString record = controls.results->toPlainText();
+  const QString caption = controls.resultsGroup->title();
+  if (drawn > 0) QCOMPARE(caption, QStringLiteral("抽号结果  已抽取:%1个").arg(drawn));
+  const QString bare = QStringLiteral("抽号结果");
+  const auto shows = [&](const QString& text, const QString& title) {
+    return controls.results->toPlainText() == text && controls.resultsGroup->title() == title;
+  };
+
+  QTest::mouseClick(controls.restart, Qt::LeftButton);
+  QVERIFY(shows(QString(), bare));
+  controls.results->setFocus();
+  if (!typed.isEmpty()) {
+    QTest::keyClicks(controls.results, typed);
+    QTest::qWait(0);
+    QTest::keyClick(controls.results, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(shows(QString(), bare));
+  }
+  // One undo step brings back both, redo takes both away again, and so on.
+  QTest::keyClick(controls.results, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(shows(record, caption));
+  QTest::keyClick(controls.results, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(shows(QString(), bare));
+  QTest::keyClick(controls.results, Qt::Key_Z, Qt::ControlModifier);
+  QVERIFY(shows(record, caption));
+  // A draw ends the history; the caption it writes counts on from the record brought back.
+  controls.count->setText(QStringLiteral("1"));
+  QTest::mouseClick(controls.draw, Qt::LeftButton);
+  QCOMPARE(controls.resultsGroup->title(), QStringLiteral("抽号结果  已抽取:%1个").arg(std::max(drawn, 1) + 1));
+  QTest::keyClick(controls.results, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(controls.resultsGroup->title(), QStringLiteral("抽号结果  已抽取:%1个").arg(std::max(drawn, 1) + 1));
+}
+
 void MainWindowTest::DrawKeepsForeignCharactersAndCaret() {
   const auto window = Ready();
   QVERIFY(ShownAndActive(*window));

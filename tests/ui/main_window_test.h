@@ -24,6 +24,8 @@ class MainWindowTest : public QObject {
 
   void DrawWithoutEffectFillsRecordAndCaption();
   void RestartClearsRecordAndCaptionOnly();
+  void UndoingRestartBringsBackCaptionWithRecord_data();
+  void UndoingRestartBringsBackCaptionWithRecord();
   void DrawKeepsForeignCharactersAndCaret();
   void DrawWithEffectRollsShowsRedResultAndHides();
   void CloseDuringEffectEndsBatchQuietly();

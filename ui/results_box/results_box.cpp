@@ -187,7 +187,7 @@ const std::string& ResultsBox::Bytes() const {
   return *bytes_;
 }
 
-void ResultsBox::WriteBytes(std::string_view bytes) {
+void ResultsBox::WriteBytes(std::string_view bytes, std::unique_ptr<QAbstractUndoItem> alongside) {
   ReshapeBeforeWrite();
   const std::string& current = Bytes();
   if (bytes.starts_with(current)) {
@@ -198,7 +198,11 @@ void ResultsBox::WriteBytes(std::string_view bytes) {
   if (bytes.empty()) {
     // Emptying is the one write the user can take back (Ctrl+Z after 重新开始).
     document()->clearUndoRedoStacks();
+    QTextCursor step(document());
+    step.beginEditBlock();
     InsertText(QString(), true);
+    if (alongside) document()->appendUndoItem(alongside.release());
+    step.endEditBlock();
   } else {
     InsertText(FromGb18030(bytes), true);
     document()->clearUndoRedoStacks();
