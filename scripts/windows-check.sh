@@ -7,7 +7,8 @@
 #     programs, the window's and the shell's Qt Test suites);
 #   - separate processes draw different numbers;
 #   - the zip and the installer (silent install, uninstall, upgrade);
-#   - the installed program on a Xvfb desktop with openbox, and the window at high DPI.
+#   - the installed program on a Xvfb desktop with openbox, and the window at high DPI;
+#   - the tests leave the home folder as they found it (Wine's menu builder is off in every prefix).
 # The first run builds Qt (about 20 minutes on 2 cores); later runs reuse it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,6 +20,14 @@ say() { echo "windows-check: $*"; }
 started=$(date +%s)
 
 ensure_packages wine wine64 xvfb xauth openbox xdotool xclip x11-utils python3 binutils-mingw-w64-x86-64
+
+# home_listing: every path in the home folder with its time of change, except the cache folder,
+# whose prefixes and builds are meant to change.
+home_listing() {
+  find "$HOME" -path "$(tavrilo_cache_dir)" -prune -o -printf '%p %T@\n' 2>/dev/null | sort
+}
+home_before=$(mktemp)
+home_listing >"$home_before"
 
 bash "$root/scripts/build-windows.sh"
 built=$(date +%s)
@@ -66,6 +75,14 @@ say "the installed program on a desktop, and high DPI"
 (cd "$root/tests/windows" &&
   TAVRILO_SETUP=$downloads/Tavrilo-$version-setup.exe TAVRILO_EXE=$exe TAVRILO_WINE_PREFIX=$prefix \
   TAVRILO_ARTIFACTS=$build/e2e-artifacts PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_windows_program)
+
+say "the home folder is as the tests found it"
+if ! home_changes=$(diff "$home_before" <(home_listing)); then
+  say "the tests changed the home folder ($HOME):"
+  sed -n 's/^[<>] /  /p' <<<"$home_changes" >&2
+  exit 1
+fi
+rm -f "$home_before"
 
 finished=$(date +%s)
 say "passed; build $((built - started)) s, tests $((finished - built)) s"
