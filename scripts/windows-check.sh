@@ -8,6 +8,7 @@
 #   - separate processes draw different numbers;
 #   - the zip and the installer (silent install, uninstall, upgrade);
 #   - the installed program on a Xvfb desktop with openbox, and the window at high DPI;
+#   - the installer and the uninstaller, interactively, while the installed program runs;
 #   - the tests leave the home folder as they found it (Wine's menu builder is off in every prefix).
 # The first run builds Qt (about 20 minutes on 2 cores); later runs reuse it.
 set -euo pipefail
@@ -71,10 +72,10 @@ wineserver -w
 say "downloads: zip and installer"
 bash "$root/packaging/windows/tests/installer-test.sh" "$downloads" "$version" "$exe"
 
-say "the installed program on a desktop, and high DPI"
+say "the installed program on a desktop, high DPI, and the installer beside a running Tavrilo"
 (cd "$root/tests/windows" &&
   TAVRILO_SETUP=$downloads/Tavrilo-$version-setup.exe TAVRILO_EXE=$exe TAVRILO_WINE_PREFIX=$prefix \
-  TAVRILO_ARTIFACTS=$build/e2e-artifacts PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_windows_program)
+  TAVRILO_ARTIFACTS=$build/e2e-artifacts PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_windows_program test_windows_installer)
 
 say "the home folder is as the tests found it"
 if ! home_changes=$(diff "$home_before" <(home_listing)); then

@@ -68,7 +68,7 @@ say "making the installer's licence page and the picture of its welcome and fini
 {
   printf '\xef\xbb\xbf'
   crlf /dev/stdin <<'EOF'
-Tavrilo 是自由软件：您可以自由地运行、研究、修改和分发它；分发时须按同一许可证提供源代码。
+Tavrilo 是自由软件：可自由运行、修改和分发，分发时须按同一许可证提供源代码。
 本程序不提供任何担保。以下是 GNU 通用公共许可证第 3 版的英文原文，以原文为准。
 
 EOF

@@ -36,8 +36,9 @@ class InstallerBesideRunningProgramTest(unittest.TestCase):
         self.uninstaller = os.path.join(os.path.dirname(self.exe), "uninstall.exe")
 
     def wizard_windows(self, caption):
-        """The installer's or uninstaller's shown windows: caption is 安装 or 卸载."""
-        out = self.desktop.x("xdotool", "search", "--onlyvisible", "--name", f"^Tavrilo .* {caption}$",
+        """The installer's or uninstaller's shown windows: caption is 安装 or 卸载 (its pages add
+        a space to it)."""
+        out = self.desktop.x("xdotool", "search", "--onlyvisible", "--name", f"^Tavrilo .* {caption} ?$",
                              check=False)
         return [int(w) for w in out.split()]
 
@@ -84,10 +85,12 @@ class InstallerBesideRunningProgramTest(unittest.TestCase):
         self.assertEqual(tavrilo.wait_exit(30), 0)
         self.answer(box, "Return")  # 重试
         # Welcome, licence, folder, then the finish page, whose 运行 Tavrilo is ticked.
-        deadline = time.monotonic() + 120
+        deadline, shown = time.monotonic() + 120, 0
         while setup.process.poll() is None and time.monotonic() < deadline:
             pages = self.wizard_windows("安装")
             if pages:
+                shown += 1
+                self.screenshot(pages[0], f"windows-setup-page-{shown}.png")
                 d.activate(pages[0])
                 d.key("Return")
             time.sleep(1.5)
@@ -116,12 +119,13 @@ class InstallerBesideRunningProgramTest(unittest.TestCase):
         self.assertEqual(tavrilo.wait_exit(30), 0)
         self.answer(box, "Return")  # 重试
         # The confirmation page, then the closing button once the files are gone.
+        folder = os.path.dirname(self.exe)
         deadline = time.monotonic() + 120
-        while self.wizard_windows("卸载") and time.monotonic() < deadline:
-            d.activate(self.wizard_windows("卸载")[0])
-            d.key("Return")
+        while (os.path.exists(folder) or self.wizard_windows("卸载")) and time.monotonic() < deadline:
+            for page in self.wizard_windows("卸载")[:1]:
+                d.activate(page)
+                d.key("Return")
             time.sleep(1.5)
-        d.settle()
         self.nothing_installed()
 
 

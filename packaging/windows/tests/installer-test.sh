@@ -224,7 +224,8 @@ uninstall_quietly() {
 # start_installed: starts the installed tavrilo.exe on the private screen and returns once its
 # process runs in this prefix and has had a moment to mark itself as running.
 start_installed() {
-  (DISPLAY=$screen wine "$install_dir/tavrilo.exe" >/dev/null 2>&1 &)
+  # Mesa would otherwise keep a shader cache in the home folder.
+  (DISPLAY=$screen MESA_SHADER_CACHE_DISABLE=true wine "$install_dir/tavrilo.exe" >/dev/null 2>&1 &)
   local waited
   for ((waited = 0; waited < 300; waited++)); do
     tavrilo_runs && { sleep 2; return 0; }
@@ -348,6 +349,28 @@ rc=$(run_wine "$setup" /S)
 expect_installed "$install_dir" "$version"
 uninstall_quietly
 expect_nothing_installed "after uninstalling the updated version"
+
+check "an uninstaller that missed the running Tavrilo (started after its check) still removes nothing"
+# The same installer, but its uninstaller does not look for the running program, as when
+# Tavrilo starts between that check and the removal: Windows keeps the running file, and the
+# uninstaller must stop before it has removed anything else.
+mkdir -p "$work/unchecked"
+sed '/^Function un.onInit/,/^FunctionEnd/{/RequireTavriloClosed/d}' "$root/packaging/windows/tavrilo.nsi" \
+  >"$work/unchecked/tavrilo.nsi"
+(($(grep -c RequireTavriloClosed "$work/unchecked/tavrilo.nsi") == $(grep -c RequireTavriloClosed \
+  "$root/packaging/windows/tavrilo.nsi") - 1)) || fail "could not derive the unchecked uninstaller's script"
+TAVRILO_NSIS_SCRIPT=$work/unchecked/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
+  "$work/zip/tavrilo.exe" "$(dirname "$exe")/tavrilo.ico" "$version" "$work/unchecked/downloads" \
+  "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
+rc=$(run_wine "$work/unchecked/downloads/Tavrilo-$version-setup.exe" /S)
+[[ $rc == 0 ]] || fail "the installer with the unchecked uninstaller exited with $rc"
+start_installed
+rc=$(run_wine_beside_tavrilo "$install_dir/uninstall.exe" /S "$in_place")
+[[ $rc == 4 ]] || fail "the unchecked uninstall beside a running Tavrilo exited with $rc, not 4"
+expect_installed "$install_dir" "$version"
+close_installed
+uninstall_quietly
+expect_nothing_installed "after the unchecked uninstall with Tavrilo closed"
 
 check "silent install into another folder (/D=C:\\Tavrilo), and its uninstall"
 rc=$(run_wine "$setup" /S '/D=C:\Tavrilo')
