@@ -18,7 +18,7 @@ class RunningMarker {
   RunningMarker& operator=(const RunningMarker&) = delete;
 
  private:
-  [[maybe_unused]] void* handle_ = nullptr;
+  void* handle_ = nullptr;
 };
 
 }  // namespace tavrilo
