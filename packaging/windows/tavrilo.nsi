@@ -87,15 +87,25 @@ SpaceTexts "所需空间：" "可用空间："
 
 ; Goes on only once no copy of Tavrilo runs, since Windows keeps a running program's file: asks
 ; the user to close it, with Retry and Cancel. Cancel, and any silent run that finds it running,
-; ends with exit code EXIT_RUNNING. Uses $0 and $1.
+; ends with exit code EXIT_RUNNING. A copy holds the mutex RUNNING_MARKER; a copy of 1.0.0,
+; which does not, shows only by keeping $INSTDIR\tavrilo.exe from being opened for writing.
+; Uses $0, $1 and $2.
 !macro RequireTavriloClosed
   ${Do}
     System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MARKER}") p .r0 ?e'
     Pop $1
     ${If} $0 != 0
       System::Call 'kernel32::CloseHandle(p r0)'
-    ${ElseIf} $1 != 5
-      ; Not found. Access denied (5) would mean that another user's copy holds it.
+    ${ElseIf} $1 == 5
+      ; Access denied: another user's copy holds it.
+    ${ElseIf} ${FileExists} "$INSTDIR\tavrilo.exe"
+      ClearErrors
+      FileOpen $2 "$INSTDIR\tavrilo.exe" a
+      ${IfNot} ${Errors}
+        FileClose $2
+        ${Break}
+      ${EndIf}
+    ${Else}
       ${Break}
     ${EndIf}
     ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Tavrilo 正在运行。$\r$\n请先关闭所有 Tavrilo 窗口，然后点击“重试”；点击“取消”则不做任何更改。" /SD IDCANCEL IDCANCEL`

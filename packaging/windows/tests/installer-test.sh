@@ -350,6 +350,32 @@ expect_installed "$install_dir" "$version"
 uninstall_quietly
 expect_nothing_installed "after uninstalling the updated version"
 
+check "a running copy of a release without the mutex is found by its file: the silent install exits with 4"
+# Wine's notepad stands in for such a release's tavrilo.exe: a GUI program that holds no mutex.
+mkdir -p "$work/unmarked"
+notepad=$(find /usr/lib/x86_64-linux-gnu/wine /usr/lib/wine -path '*x86_64-windows/notepad.exe' -print -quit 2>/dev/null)
+[[ -n $notepad ]] || fail "Wine's notepad.exe for 64-bit Windows is missing"
+TAVRILO_NSIS_SCRIPT=$work/old/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
+  "$notepad" "$(dirname "$exe")/tavrilo.ico" "$old_version" "$work/unmarked/downloads" \
+  "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
+rc=$(run_wine "$work/unmarked/downloads/Tavrilo-$old_version-setup.exe" /S)
+[[ $rc == 0 ]] || fail "the release without the mutex did not install (exit code $rc)"
+start_installed
+rc=$(run_wine_beside_tavrilo "$setup" /S)
+[[ $rc == 4 ]] || fail "the install over a running release without the mutex exited with $rc, not 4"
+read_uninstall_key
+[[ -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" && -f $shortcut ]] ||
+  fail "the refused install changed the installed $old_version"
+python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("tavrilo.exe"))' \
+  "$work/unmarked/downloads/Tavrilo-$old_version-windows-x64.zip" >"$work/unmarked/tavrilo.exe"
+cmp -s "$install_dir/tavrilo.exe" "$work/unmarked/tavrilo.exe" || fail "the refused install replaced the running program"
+close_installed
+rc=$(run_wine "$setup" /S)
+[[ $rc == 0 ]] || fail "the install over the closed release without the mutex exited with $rc"
+expect_installed "$install_dir" "$version"
+uninstall_quietly
+expect_nothing_installed "after uninstalling the version installed over the release without the mutex"
+
 check "an uninstaller that missed the running Tavrilo (started after its check) still removes nothing"
 # The same installer, but its uninstaller does not look for the running program, as when
 # Tavrilo starts between that check and the removal: Windows keeps the running file, and the
