@@ -45,10 +45,12 @@ def main(source, target):
         for x in range(width):
             r, g, b, a = rgba[(y * width + x) * 4:(y * width + x + 1) * 4]
             back = pixels[TOP + y][left + x]
-            pixels[TOP + y][left + x] = tuple((c * a + k * (255 - a) + 127) // 255 for c, k in zip((r, g, b), back))
+            pixels[TOP + y][left + x] = tuple((c * a + k * (255 - a) + 127) // 255
+                                              for c, k in zip((r, g, b), back))
     # Rows bottom-up, blue-green-red, each padded to four bytes.
     stride = (WIDTH * 3 + 3) & ~3
-    body = b"".join(bytes(c for r, g, b in row for c in (b, g, r)).ljust(stride, b"\0") for row in reversed(pixels))
+    body = b"".join(bytes(c for r, g, b in row for c in (b, g, r)).ljust(stride, b"\0")
+                    for row in reversed(pixels))
     header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
     info = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 24, 0, len(body), 2835, 2835, 0, 0)
     with open(target, "wb") as f:

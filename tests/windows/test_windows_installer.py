@@ -14,6 +14,8 @@ from test_windows_program import INSTALLED, PREFIX, SETUP, WINE_START, tavrilo_w
 from desktop import wait_until  # noqa: E402 (test_windows_program puts it on the path)
 
 EXIT_RUNNING = 4  # the installer's and the uninstaller's exit code while Tavrilo runs
+SHORTCUT = os.path.join("drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
+                        "Tavrilo.lnk")
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrilo"
 
 
@@ -43,21 +45,24 @@ class InstallerBesideRunningProgramTest(unittest.TestCase):
         return [int(w) for w in out.split()]
 
     def still_installed(self):
-        """The installed files and the uninstall entry are all there."""
+        """The installed files, the Start-menu shortcut and the uninstall entry are all there."""
         d = self.desktop
         for name in ("tavrilo.exe", "uninstall.exe", "LICENSE.txt", "Qt-LGPL-3.0.txt"):
             self.assertTrue(os.path.isfile(os.path.join(os.path.dirname(self.exe), name)), name)
+        self.assertTrue(os.path.isfile(os.path.join(d.prefix, SHORTCUT)), "the Start-menu shortcut is gone")
         self.assertEqual(d.wine("reg", "query", UNINSTALL_KEY, "/v", "DisplayVersion", "/reg:64"), 0,
                          "the uninstall entry is gone")
 
     def nothing_installed(self):
         self.assertFalse(os.path.exists(os.path.dirname(self.exe)), "the program's folder is left")
+        self.assertFalse(os.path.exists(os.path.join(self.desktop.prefix, SHORTCUT)), "the shortcut is left")
         self.assertNotEqual(self.desktop.wine("reg", "query", UNINSTALL_KEY, "/reg:64"), 0,
                             "the uninstall entry is left")
 
-    def ask_to_close(self, program, caption):
-        """Starts program beside the running Tavrilo and returns it with its message box."""
-        app = self.desktop.launch(WINE_START, program)
+    def ask_to_close(self, installer, caption):
+        """Starts installer (or uninstaller) beside the running Tavrilo and returns it with its
+        message box."""
+        app = self.desktop.launch(WINE_START, installer)
         box = wait_until(lambda: (self.wizard_windows(caption) or [None])[0], 60, interval=0.3,
                          what=f"the {caption} program's message box")
         # The message box comes before any page: a wizard page would be far larger.

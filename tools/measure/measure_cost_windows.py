@@ -64,7 +64,8 @@ def main():
     print("Windows build under Wine " + subprocess.run(["wine", "--version"], capture_output=True,
                                                          text=True).stdout.strip())
     print_start_up(found, arguments.rounds, names)
-    sizes = {name: stripped_size(path) for name, path in (("tavrilo.exe", tavrilo), ("bare Qt window", minimal))}
+    sizes = {name: stripped_size(path)
+             for name, path in (("tavrilo.exe", tavrilo), ("bare Qt window", minimal))}
     print(f"stripped size: tavrilo.exe {sizes['tavrilo.exe'] / 1e6:.2f} MB, bare Qt window "
           f"{sizes['bare Qt window'] / 1e6:.2f} MB (x{sizes['tavrilo.exe'] / sizes['bare Qt window']:.2f}, "
           f"{(sizes['tavrilo.exe'] - sizes['bare Qt window']) / 1e6:+.2f} MB)")
