@@ -298,7 +298,7 @@ check "with Tavrilo running, the silent uninstall exits with 4 and removes nothi
 start_installed
 # _?= must be the last argument, unquoted: Wine quotes an argument with a space, so the folder
 # goes by its short name.
-in_place=_?=$(winepath -s "$(winepath -w "$install_dir")")
+in_place="_?=$(winepath -s "$(winepath -w "$install_dir")")"
 [[ $in_place != *' '* ]] || fail "no short name without spaces for $install_dir: $in_place"
 rc=$(run_wine_beside_tavrilo "$install_dir/uninstall.exe" /S "$in_place")
 [[ $rc == 4 ]] || fail "the silent uninstall beside a running Tavrilo exited with $rc, not 4"
