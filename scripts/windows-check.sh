@@ -9,7 +9,9 @@
 #   - the zip and the installer (silent install, uninstall, upgrade);
 #   - the installed program on a Xvfb desktop with openbox, the window's fixed frame, what
 #     screen readers are told through UI Automation (to a logging stand-in for
-#     uiautomationcore.dll), and the window at high DPI.
+#     uiautomationcore.dll), and the window at high DPI;
+#   - the installer and the uninstaller, interactively, while the installed program runs;
+#   - the tests leave the home folder as they found it (Wine's menu builder is off in every prefix).
 # The first run builds Qt (about 20 minutes on 2 cores); later runs reuse it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,6 +23,14 @@ say() { echo "windows-check: $*"; }
 started=$(date +%s)
 
 ensure_packages wine wine64 xvfb xauth openbox xdotool xclip x11-utils python3 binutils-mingw-w64-x86-64
+
+# home_listing: every path in the home folder with its time of change, except the cache folder,
+# whose prefixes and builds are meant to change.
+home_listing() {
+  find "$HOME" -path "$(tavrilo_cache_dir)" -prune -o -printf '%p %T@\n' 2>/dev/null | sort
+}
+home_before=$(mktemp)
+home_listing >"$home_before"
 
 bash "$root/scripts/build-windows.sh"
 built=$(date +%s)
@@ -64,12 +74,20 @@ wineserver -w
 say "downloads: zip and installer"
 bash "$root/packaging/windows/tests/installer-test.sh" "$downloads" "$version" "$exe"
 
-say "the installed program on a desktop, its frame, UI Automation and high DPI"
+say "the installed program on a desktop, its frame, UI Automation, high DPI, and the installer beside a running Tavrilo"
 (cd "$root/tests/windows" &&
   TAVRILO_SETUP=$downloads/Tavrilo-$version-setup.exe TAVRILO_EXE=$exe TAVRILO_WINE_PREFIX=$prefix \
   TAVRILO_ARTIFACTS=$build/e2e-artifacts TAVRILO_UIA_STANDIN=$bin/tests/windows/uiautomationcore.dll \
   TAVRILO_WINDOW_PROBE=$bin/tests/windows/window_probe.exe \
-  PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_windows_program)
+  PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_windows_program test_windows_installer)
+
+say "the home folder is as the tests found it"
+if ! home_changes=$(diff "$home_before" <(home_listing)); then
+  say "the tests changed the home folder ($HOME):"
+  sed -n 's/^[<>] /  /p' <<<"$home_changes" >&2
+  exit 1
+fi
+rm -f "$home_before"
 
 finished=$(date +%s)
 say "passed; build $((built - started)) s, tests $((finished - built)) s"

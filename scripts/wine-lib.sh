@@ -2,9 +2,11 @@
 # Wine prefixes for running the Windows build: sourced, not run. Needs wine and wine64.
 
 # wine_use_prefix DIR: makes the following wine commands use the 64-bit prefix DIR, quietly, and
-# without the Mono and Gecko installers that a new prefix would otherwise offer.
+# without the Mono and Gecko installers that a new prefix would otherwise offer. Wine's menu
+# builder is switched off: it would write menu entries and icons for every shortcut and window
+# into the home folder, outside the prefix.
 wine_use_prefix() {
-  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 }
 
 # wine_prefix_init: creates the current prefix if it does not exist yet (about half a minute)

@@ -6,7 +6,8 @@
 #   Tavrilo-VERSION-setup.exe         NSIS installer (64-bit, Simplified Chinese)
 #   SHA256SUMS                        sha256sum lines for both
 # EXE must be a 64-bit Windows GUI program; a stripped copy is packed, EXE is left as it is.
-# ICON is the program's own .ico (the build makes it beside EXE), which the installer shows too.
+# ICON is the program's own .ico (the build makes it beside EXE), which the installer shows too,
+# and from which the picture on its welcome and finish pages is made.
 # VERSION is 1 to 4 dot-separated numbers. QT_LICENCE_FILE is the LGPL-3.0 text of the Qt that
 # EXE links (the cross-built Qt's LICENSES/LGPL-3.0-only.txt); Debian's copy is the default.
 # The texts beside the program get Windows line ends; 说明.txt is UTF-8 with a byte-order mark.
@@ -62,6 +63,19 @@ crlf "$qt_licence" >"$stage/files/Qt-LGPL-3.0.txt"
 
 rm -f "$outdir"/Tavrilo-*-windows-x64.zip "$outdir"/Tavrilo-*-setup.exe "$outdir/SHA256SUMS"
 
+say "making the installer's licence page and the picture of its welcome and finish pages"
+# Two lines of Chinese on what the licence allows, above the GPL's English text.
+{
+  printf '\xef\xbb\xbf'
+  crlf /dev/stdin <<'EOF'
+Tavrilo 是自由软件：可自由运行、修改和分发，分发时须按同一许可证提供源代码。
+本程序不提供任何担保。以下是 GNU 通用公共许可证第 3 版的英文原文，以原文为准。
+
+EOF
+  cat "$stage/files/LICENSE.txt"
+} >"$stage/licence-page.txt"
+python3 "$here/make-wizard-bitmap.py" "$icon" "$stage/wizard.bmp"
+
 say "packing $zip_name"
 python3 - "$outdir/$zip_name" "$stage/files" "${SOURCE_DATE_EPOCH:-$(date +%s)}" <<'EOF'
 # Fixed order and time stamps; names are stored as UTF-8 with the zip's UTF-8 flag set, which
@@ -83,6 +97,7 @@ say "building $setup_name with makensis"
 LC_ALL=C.UTF-8 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$version4" \
   -DEXE="$stage/files/tavrilo.exe" -DLICENSE="$stage/files/LICENSE.txt" \
   -DQT_LICENSE="$stage/files/Qt-LGPL-3.0.txt" -DICON="$icon" \
+  -DWIZARD_BITMAP="$stage/wizard.bmp" -DLICENSE_PAGE="$stage/licence-page.txt" \
   -DOUTFILE="$outdir/$setup_name" "${TAVRILO_NSIS_SCRIPT:-$here/tavrilo.nsi}"
 x86_64-w64-mingw32-objdump -f "$outdir/$setup_name" | grep -q 'file format pei-x86-64' ||
   fail "$setup_name is not a 64-bit Windows program"

@@ -59,7 +59,7 @@ class WineDesktop(Desktop):
         self.prefix = os.path.join(self.home, "wine")
         shutil.copytree(PREFIX, self.prefix, symlinks=True)
         self.env.update(WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
 
     def wine(self, *args, timeout=120):
         """Runs a Windows program to its end without a window and returns its exit code."""

@@ -5,7 +5,8 @@
 # tavrilo.ico beside it, goes into the older release that the upgrade is tried from.
 # The zip and its texts, then, in a Wine prefix of its own (kept in the cache folder;
 # TAVRILO_INSTALLER_TEST_PREFIX overrides it): refusal on Windows 7 and 8.1, silent install,
-# silent uninstall, install over an older version, install into another folder.
+# silent uninstall, install over an older version, install into another folder, and install and
+# uninstall refused while the installed program runs.
 # Prints each check; exits non-zero on the first failure.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -23,7 +24,7 @@ setup=$downloads/Tavrilo-$version-setup.exe
 [[ -f $zip && -f $setup && -f $downloads/SHA256SUMS ]] || fail "$downloads lacks the zip, the installer or SHA256SUMS"
 started=$(date +%s)
 
-ensure_packages wine wine64 nsis python3 binutils-mingw-w64-x86-64 coreutils
+ensure_packages wine wine64 nsis python3 binutils-mingw-w64-x86-64 coreutils xvfb procps
 
 work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -220,6 +221,63 @@ uninstall_quietly() {
   [[ $rc == 0 ]] || fail "the silent uninstall exited with $rc"
 }
 
+# start_installed: starts the installed tavrilo.exe on the private screen and returns once its
+# process runs in this prefix and has had a moment to mark itself as running.
+start_installed() {
+  # Mesa would otherwise keep a shader cache in the home folder.
+  (DISPLAY=$screen MESA_SHADER_CACHE_DISABLE=true wine "$install_dir/tavrilo.exe" >/dev/null 2>&1 &)
+  local waited
+  for ((waited = 0; waited < 300; waited++)); do
+    tavrilo_runs && { sleep 2; return 0; }
+    sleep 0.2
+  done
+  fail "the installed tavrilo.exe did not start"
+}
+
+# prefix_runs PATTERN: whether a Windows process of this prefix runs whose command line matches
+# PATTERN (an extended regular expression).
+prefix_runs() {
+  local pid
+  for pid in $(pgrep -f -- "$1"); do
+    [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == */wine64* ]] || continue
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && return 0
+  done
+  return 1
+}
+
+tavrilo_runs() { prefix_runs 'tavrilo\.exe'; }
+
+# run_wine_beside_tavrilo PROGRAM ARGS...: run_wine while Tavrilo runs, which wineserver -w would
+# wait for: waits instead until no installer or uninstaller (or its copy, ~nsu*.tmp) is left.
+run_wine_beside_tavrilo() {
+  local rc=0 waited
+  wine_quietly "$@" >/dev/null || rc=$?
+  for ((waited = 0; waited < 600; waited++)); do
+    prefix_runs 'setup\.exe|uninstall\.exe|~nsu' || break
+    sleep 0.2
+  done
+  ((waited < 600)) || fail "an installer or uninstaller still runs after two minutes"
+  echo "$rc"
+}
+
+# close_installed: ends every program of the prefix, the running Tavrilo among them.
+close_installed() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  ! tavrilo_runs || fail "tavrilo.exe still runs"
+}
+
+# A private screen for the installed program that the installer and uninstaller must wait for.
+Xvfb -displayfd 8 -nolisten tcp -screen 0 800x600x24 8>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+for ((waited = 0; waited < 100; waited++)); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+screen=:$(head -n 1 "$work/display")
+[[ $screen != : ]] || fail "Xvfb did not start"
+
 remove_leftovers
 
 for old_windows in win7 win81; do
@@ -236,7 +294,24 @@ rc=$(run_wine "$setup" /S)
 [[ $rc == 0 ]] || fail "the silent install exited with $rc"
 expect_installed "$install_dir" "$version"
 
-check "silent uninstall leaves nothing behind"
+check "with Tavrilo running, the silent uninstall exits with 4 and removes nothing, in place (_?=) or not"
+start_installed
+# _?= must be the last argument, unquoted: Wine quotes an argument with a space, so the folder
+# goes by its short name.
+in_place="_?=$(winepath -s "$(winepath -w "$install_dir")")"
+[[ $in_place != *' '* ]] || fail "no short name without spaces for $install_dir: $in_place"
+rc=$(run_wine_beside_tavrilo "$install_dir/uninstall.exe" /S "$in_place")
+[[ $rc == 4 ]] || fail "the silent uninstall beside a running Tavrilo exited with $rc, not 4"
+expect_installed "$install_dir" "$version"
+# As Windows runs it: the first process hands over to a copy of itself and returns 0 at once.
+read_uninstall_key
+rc=$(run_wine_beside_tavrilo "$install_dir/uninstall.exe" /S)
+[[ $rc == 0 ]] || fail "the silent uninstall without _?= exited with $rc"
+expect_installed "$install_dir" "$version"
+tavrilo_runs || fail "Tavrilo ended during the refused uninstall"
+close_installed
+
+check "silent uninstall, once Tavrilo is closed, leaves nothing behind"
 uninstall_quietly
 expect_nothing_installed "after the silent uninstall"
 
@@ -255,11 +330,73 @@ rc=$(run_wine "$work/old/downloads/Tavrilo-$old_version-setup.exe" /S)
 read_uninstall_key
 [[ $rc == 0 && -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" ]] ||
   fail "the older version did not install (exit code $rc)"
+check "with the older version running, the silent install exits with 4 and changes nothing"
+start_installed
+rc=$(run_wine_beside_tavrilo "$setup" /S)
+[[ $rc == 4 ]] || fail "the install over a running Tavrilo exited with $rc, not 4"
+read_uninstall_key
+[[ -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" ]] ||
+  fail "the refused install changed the installed $old_version"
+old_files=("${files[@]}")
+files=(LICENSE.txt Qt-LGPL-3.0.txt old-release-notes.txt tavrilo.exe uninstall.exe)
+expect_installed "$install_dir" "$old_version"
+files=("${old_files[@]}")
+close_installed
+
+check "the install over $old_version, once it is closed, replaces it"
 rc=$(run_wine "$setup" /S)
 [[ $rc == 0 ]] || fail "the install over $old_version exited with $rc"
 expect_installed "$install_dir" "$version"
 uninstall_quietly
 expect_nothing_installed "after uninstalling the updated version"
+
+check "a running copy of a release without the mutex is found by its file: the silent install exits with 4"
+# Wine's notepad stands in for such a release's tavrilo.exe: a GUI program that holds no mutex.
+mkdir -p "$work/unmarked"
+notepad=$(find /usr/lib/x86_64-linux-gnu/wine /usr/lib/wine -path '*x86_64-windows/notepad.exe' -print -quit 2>/dev/null)
+[[ -n $notepad ]] || fail "Wine's notepad.exe for 64-bit Windows is missing"
+TAVRILO_NSIS_SCRIPT=$work/old/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
+  "$notepad" "$(dirname "$exe")/tavrilo.ico" "$old_version" "$work/unmarked/downloads" \
+  "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
+rc=$(run_wine "$work/unmarked/downloads/Tavrilo-$old_version-setup.exe" /S)
+[[ $rc == 0 ]] || fail "the release without the mutex did not install (exit code $rc)"
+start_installed
+rc=$(run_wine_beside_tavrilo "$setup" /S)
+[[ $rc == 4 ]] || fail "the install over a running release without the mutex exited with $rc, not 4"
+read_uninstall_key
+[[ -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" && -f $shortcut ]] ||
+  fail "the refused install changed the installed $old_version"
+python3 -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("tavrilo.exe"))' \
+  "$work/unmarked/downloads/Tavrilo-$old_version-windows-x64.zip" >"$work/unmarked/tavrilo.exe"
+cmp -s "$install_dir/tavrilo.exe" "$work/unmarked/tavrilo.exe" || fail "the refused install replaced the running program"
+close_installed
+rc=$(run_wine "$setup" /S)
+[[ $rc == 0 ]] || fail "the install over the closed release without the mutex exited with $rc"
+expect_installed "$install_dir" "$version"
+uninstall_quietly
+expect_nothing_installed "after uninstalling the version installed over the release without the mutex"
+
+check "an uninstaller that missed the running Tavrilo (started after its check) still removes nothing"
+# The same installer, but its uninstaller does not look for the running program, as when
+# Tavrilo starts between that check and the removal: Windows keeps the running file, and the
+# uninstaller must stop before it has removed anything else.
+mkdir -p "$work/unchecked"
+sed '/^Function un.onInit/,/^FunctionEnd/{/RequireTavriloClosed/d}' "$root/packaging/windows/tavrilo.nsi" \
+  >"$work/unchecked/tavrilo.nsi"
+(($(grep -c RequireTavriloClosed "$work/unchecked/tavrilo.nsi") == $(grep -c RequireTavriloClosed \
+  "$root/packaging/windows/tavrilo.nsi") - 1)) || fail "could not derive the unchecked uninstaller's script"
+TAVRILO_NSIS_SCRIPT=$work/unchecked/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
+  "$work/zip/tavrilo.exe" "$(dirname "$exe")/tavrilo.ico" "$version" "$work/unchecked/downloads" \
+  "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
+rc=$(run_wine "$work/unchecked/downloads/Tavrilo-$version-setup.exe" /S)
+[[ $rc == 0 ]] || fail "the installer with the unchecked uninstaller exited with $rc"
+start_installed
+rc=$(run_wine_beside_tavrilo "$install_dir/uninstall.exe" /S "$in_place")
+[[ $rc == 4 ]] || fail "the unchecked uninstall beside a running Tavrilo exited with $rc, not 4"
+expect_installed "$install_dir" "$version"
+close_installed
+uninstall_quietly
+expect_nothing_installed "after the unchecked uninstall with Tavrilo closed"
 
 check "silent install into another folder (/D=C:\\Tavrilo), and its uninstall"
 rc=$(run_wine "$setup" /S '/D=C:\Tavrilo')
