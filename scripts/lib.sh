@@ -49,3 +49,16 @@ use_compiler_cache() {
 start_window_manager() {
   wm_pid=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/window_manager.py")
 }
+
+# use_source_date_epoch: exports SOURCE_DATE_EPOCH, the time that every time stamp in what is
+# built takes (zip entries, installer, package, documents): the last commit's time unless
+# already set, so that a commit always builds to the same bytes.
+use_source_date_epoch() {
+  local here
+  here=$(dirname "${BASH_SOURCE[0]}")
+  if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    SOURCE_DATE_EPOCH=$(git -C "$here" log -1 --format=%ct 2>/dev/null) ||
+      { echo "${0##*/}: not a git checkout: set SOURCE_DATE_EPOCH" >&2; return 1; }
+  fi
+  export SOURCE_DATE_EPOCH
+}

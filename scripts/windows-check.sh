@@ -6,6 +6,7 @@
 #   - every test of the Windows build's ctest (the engine's and the codec's GoogleTest
 #     programs, the window's and the shell's Qt Test suites);
 #   - separate processes draw different numbers;
+#   - the third-party notices and SPDX documents cover every component linked in;
 #   - the zip and the installer (silent install, uninstall, upgrade);
 #   - the installed program on a Xvfb desktop with openbox, and the window at high DPI.
 # The first run builds Qt (about 20 minutes on 2 cores); later runs reuse it.
@@ -58,6 +59,10 @@ say "separate processes draw different numbers"
 python3 "$root/tests/engine/distinct_draws.py" "$bin/tests/engine/random_draw_probe.exe" "$root/scripts/wine-start.sh"
 wineserver -k
 wineserver -w
+
+say "downloads: third-party notices and SPDX bills of materials for every component linked in"
+python3 "$root/packaging/windows/tests/check_notices.py" "$(bash "$root/scripts/qt-source.sh" | tail -n 1)" \
+  "$bin/app/tavrilo.map" "$downloads" "$version"
 
 say "downloads: zip and installer"
 bash "$root/packaging/windows/tests/installer-test.sh" "$downloads" "$version" "$exe"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Makes what a Windows user downloads, from a cross-built tavrilo.exe:
-#   make-downloads.sh EXE ICON VERSION OUTDIR [QT_LICENCE_FILE]
+#   make-downloads.sh EXE ICON VERSION OUTDIR QT_LICENCE_FILE NOTICES_FILE
 # writes into OUTDIR (created if needed; earlier downloads of any version there are replaced)
-#   Tavrilo-VERSION-windows-x64.zip   tavrilo.exe, LICENSE.txt, Qt-LGPL-3.0.txt, 说明.txt
+#   Tavrilo-VERSION-windows-x64.zip   tavrilo.exe, LICENSE.txt, Qt-LGPL-3.0.txt,
+#                                     THIRD-PARTY-NOTICES.txt, 说明.txt
 #   Tavrilo-VERSION-setup.exe         NSIS installer (64-bit, Simplified Chinese)
 #   SHA256SUMS                        sha256sum lines for both
 # EXE must be a 64-bit Windows GUI program; a stripped copy is packed, EXE is left as it is.
 # ICON is the program's own .ico (the build makes it beside EXE), which the installer shows too.
 # VERSION is 1 to 4 dot-separated numbers. QT_LICENCE_FILE is the LGPL-3.0 text of the Qt that
-# EXE links (the cross-built Qt's LICENSES/LGPL-3.0-only.txt); Debian's copy is the default.
+# EXE links (the cross-built Qt's LICENSES/LGPL-3.0-only.txt). NOTICES_FILE names the
+# third-party components linked into EXE (packaging/third_party.py writes it).
 # The texts beside the program get Windows line ends; 说明.txt is UTF-8 with a byte-order mark.
 # SOURCE_DATE_EPOCH, when set, fixes the time stamps in the zip. TAVRILO_NSIS_SCRIPT names another
 # installer script than tavrilo.nsi (the installer tests build an older release that way).
@@ -20,12 +22,13 @@ source "$root/scripts/lib.sh"
 say() { echo "make-downloads: $*"; }
 fail() { echo "make-downloads: $*" >&2; exit 1; }
 
-(($# == 4 || $# == 5)) || fail "usage: make-downloads.sh EXE ICON VERSION OUTDIR [QT_LICENCE_FILE]"
-exe=$1 icon=$2 version=$3 outdir=$4 qt_licence=${5:-/usr/share/common-licenses/LGPL-3}
+(($# == 6)) || fail "usage: make-downloads.sh EXE ICON VERSION OUTDIR QT_LICENCE_FILE NOTICES_FILE"
+exe=$1 icon=$2 version=$3 outdir=$4 qt_licence=$5 notices=$6
 [[ -f $exe ]] || fail "no program at $exe"
 [[ -f $icon && $(head -c 4 "$icon" | od -An -tx1 | tr -d ' ') == 00000100 ]] || fail "$icon is not an .ico file"
 [[ $version =~ ^[0-9]+(\.[0-9]+){0,3}$ ]] || fail "version '$version' is not 1 to 4 dot-separated numbers"
 [[ -f $qt_licence ]] || fail "no Qt licence text at $qt_licence"
+[[ -s $notices ]] || fail "no third-party notices at $notices"
 if ! grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$qt_licence" || ! grep -q 'Version 3' "$qt_licence"; then
   fail "$qt_licence is not the LGPL version 3 text"
 fi
@@ -58,6 +61,7 @@ say "writing the texts beside the program (Windows line ends)"
 crlf() { sed 's/\r$//; s/$/\r/' "$1"; }
 crlf "$root/LICENSE" >"$stage/files/LICENSE.txt"
 crlf "$qt_licence" >"$stage/files/Qt-LGPL-3.0.txt"
+crlf "$notices" >"$stage/files/THIRD-PARTY-NOTICES.txt"
 { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" "$here/说明.txt" | crlf /dev/stdin; } >"$stage/files/说明.txt"
 
 rm -f "$outdir"/Tavrilo-*-windows-x64.zip "$outdir"/Tavrilo-*-setup.exe "$outdir/SHA256SUMS"
@@ -70,7 +74,7 @@ import os, sys, time, zipfile
 out, folder, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
 stamp = time.gmtime(max(epoch, 315532800))[:6]
 with zipfile.ZipFile(out, 'w') as z:
-    for name in ['tavrilo.exe', 'LICENSE.txt', 'Qt-LGPL-3.0.txt', '说明.txt']:
+    for name in ['tavrilo.exe', 'LICENSE.txt', 'Qt-LGPL-3.0.txt', 'THIRD-PARTY-NOTICES.txt', '说明.txt']:
         info = zipfile.ZipInfo(name, stamp)
         info.compress_type = zipfile.ZIP_DEFLATED
         info.external_attr = 0o644 << 16
@@ -82,7 +86,7 @@ say "building $setup_name with makensis"
 # makensis crashes in a non-UTF-8 locale (LC_ALL=C): give it one.
 LC_ALL=C.UTF-8 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$version4" \
   -DEXE="$stage/files/tavrilo.exe" -DLICENSE="$stage/files/LICENSE.txt" \
-  -DQT_LICENSE="$stage/files/Qt-LGPL-3.0.txt" -DICON="$icon" \
+  -DQT_LICENSE="$stage/files/Qt-LGPL-3.0.txt" -DNOTICES="$stage/files/THIRD-PARTY-NOTICES.txt" -DICON="$icon" \
   -DOUTFILE="$outdir/$setup_name" "${TAVRILO_NSIS_SCRIPT:-$here/tavrilo.nsi}"
 x86_64-w64-mingw32-objdump -f "$outdir/$setup_name" | grep -q 'file format pei-x86-64' ||
   fail "$setup_name is not a 64-bit Windows program"

@@ -3,7 +3,7 @@
 ;
 ; Built by make-downloads.sh, which passes every input as a define:
 ;   makensis -DVERSION=1.0.0 -DVERSION4=1.0.0.0 -DEXE=... -DLICENSE=... -DQT_LICENSE=...
-;            -DICON=... -DOUTFILE=... tavrilo.nsi
+;            -DNOTICES=... -DICON=... -DOUTFILE=... tavrilo.nsi
 
 Unicode true
 ; Debian's Wine runs 64-bit programs only, and so does the target system: build the 64-bit stub.
@@ -109,6 +109,7 @@ Section "Tavrilo" SecMain
   File "/oname=tavrilo.exe" "${EXE}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   File "/oname=Qt-LGPL-3.0.txt" "${QT_LICENSE}"
+  File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   CreateShortCut "$SMPROGRAMS\${APP_NAME}.lnk" "$INSTDIR\tavrilo.exe" "" "$INSTDIR\tavrilo.exe" 0 \
@@ -134,6 +135,7 @@ Section "Uninstall"
   Delete "$INSTDIR\tavrilo.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Qt-LGPL-3.0.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
