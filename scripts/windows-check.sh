@@ -3,6 +3,7 @@
 # cached; the program, its tests and the downloads) and tests it under Wine:
 #   - tavrilo.exe is a GUI program that needs only Windows' own DLLs and takes its
 #     randomness from BCryptGenRandom, with its icon, version information and manifest;
+#   - it has ASLR, DEP and the stack protector, and no link time in its header;
 #   - every test of the Windows build's ctest (the engine's and the codec's GoogleTest
 #     programs, the window's and the shell's Qt Test suites);
 #   - separate processes draw different numbers;
@@ -40,6 +41,9 @@ headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 awk '/DLL Name:/ { dll = tolower($3) } dll == "bcrypt.dll" && /BCryptGenRandom/ { found = 1 } END { exit !found }' \
   <<<"$headers" || { say "tavrilo.exe does not take its randomness from BCryptGenRandom"; exit 1; }
 python3 "$root/packaging/windows/tests/check_resources.py" "$exe" "$version"
+
+say "tavrilo.exe: ASLR, DEP, the stack protector, no link time"
+python3 "$root/packaging/windows/tests/check_hardening.py" "$exe" "$bin/compile_commands.json"
 
 say "the engine's, the codec's, the window's and the shell's tests (ctest under Wine)"
 # Wine hands no QT_* variable of the Unix environment to Windows programs, so the tests'
