@@ -5,6 +5,7 @@
 # installer, SHA256SUMS and an SPDX bill of materials for each in build-windows/downloads/
 # (THIRD-PARTY-NOTICES.txt, in both downloads, is in build-windows/notices/). Prints each step.
 #   scripts/build-windows.sh          build folder: build-windows/ (TAVRILO_WINDOWS_BUILD overrides)
+# TAVRILO_WINDOWS_TESTS=OFF builds the program and the downloads only, without the tests.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
@@ -38,16 +39,19 @@ if [[ ! -f $gtest/.tavrilo-complete ]]; then
 fi
 prepared=$(date +%s)
 
-say "tavrilo.exe and its tests"
+tests=${TAVRILO_WINDOWS_TESTS:-ON}
+targets=()
+[[ $tests == ON ]] || targets=(--target tavrilo)
+say "tavrilo.exe$([[ $tests == ON ]] && echo ' and its tests')"
 # Qt's own toolchain file adds its prefix to the cross-build's search roots and loads ours.
 # Tests and their discovery run under Wine through scripts/wine-start.sh.
 cmake -S "$root" -B "$build/tavrilo" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DTAVRILO_WINE="$root/scripts/wine-start.sh" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DGTest_DIR="$gtest/lib/cmake/GTest" -DTAVRILO_BUILD_TESTS=ON -DTAVRILO_BUILD_BENCH=OFF \
+  -DGTest_DIR="$gtest/lib/cmake/GTest" -DTAVRILO_BUILD_TESTS="$tests" -DTAVRILO_BUILD_BENCH=OFF \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-cmake --build "$build/tavrilo" --parallel "$(nproc)"
+cmake --build "$build/tavrilo" --parallel "$(nproc)" "${targets[@]}"
 built=$(date +%s)
 
 version=$(sed -nE 's/^project\(Tavrilo VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")

@@ -12,7 +12,7 @@
 # EXE links (the cross-built Qt's LICENSES/LGPL-3.0-only.txt). NOTICES_FILE names the
 # third-party components linked into EXE (packaging/third_party.py writes it).
 # The texts beside the program get Windows line ends; 说明.txt is UTF-8 with a byte-order mark.
-# SOURCE_DATE_EPOCH, when set, fixes the time stamps in the zip. TAVRILO_NSIS_SCRIPT names another
+# SOURCE_DATE_EPOCH, when set, fixes the time stamps in the zip and the installer. TAVRILO_NSIS_SCRIPT names another
 # installer script than tavrilo.nsi (the installer tests build an older release that way).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -63,6 +63,9 @@ crlf "$root/LICENSE" >"$stage/files/LICENSE.txt"
 crlf "$qt_licence" >"$stage/files/Qt-LGPL-3.0.txt"
 crlf "$notices" >"$stage/files/THIRD-PARTY-NOTICES.txt"
 { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" "$here/说明.txt" | crlf /dev/stdin; } >"$stage/files/说明.txt"
+
+# The installer keeps each file's time: give them all the one time the zip gives them.
+touch -d "@${SOURCE_DATE_EPOCH:-$(date +%s)}" "$stage/files"/*
 
 rm -f "$outdir"/Tavrilo-*-windows-x64.zip "$outdir"/Tavrilo-*-setup.exe "$outdir/SHA256SUMS"
 
