@@ -5,7 +5,7 @@
 # SHA-256 sums of each; on a difference, diffoscope says what differs, and the script fails.
 #   scripts/check-reproducible.sh [--keep]     (--keep leaves the scratch folders)
 # Uses the warm caches (ccache, the cross-built Qt) and builds only the program and the
-# downloads, without tests. Commit first: what is built is `git archive HEAD`.
+# downloads, without tests, in the cache folder. Commit first: what is built is `git archive HEAD`.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
@@ -20,22 +20,23 @@ commit=$(git -C "$root" rev-parse --short HEAD)
 [[ -z $(git -C "$root" status --porcelain --untracked-files=no) ]] ||
   say "note: uncommitted changes are not part of the check; it builds commit $commit"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavrilo-reproducible.XXXXXX")
+# The two folders keep their names from run to run, so that ccache serves each the objects of
+# its own earlier runs; each folder's objects are still compiled from its own paths.
+scratch=$(tavrilo_cache_dir)/reproducible
+rm -rf "$scratch"
 [[ $keep == --keep ]] || trap 'rm -rf "$scratch"' EXIT
 version=$(sed -nE 's/^project\(Tavrilo VERSION ([0-9.]+).*/\1/p' "$root/CMakeLists.txt")
 
-# build NAME UMASK LOCALE ZONE: one build of the commit in $scratch/NAME/<a folder of its own>.
+# build NAME UMASK LOCALE ZONE FOLDER: one build of the commit in $scratch/NAME/FOLDER.
 build() {
   local name=$1 mask=$2 locale=$3 zone=$4
-  local src=$scratch/$name/tavrilo-$name-src
+  local src=$scratch/$name/$5
   mkdir -p "$src" "$scratch/$name/out"
   git -C "$root" archive --format=tar HEAD | tar -x -C "$src"
   say "build $name: umask $mask, LC_ALL=$locale, TZ=$zone, in $src"
   (
     umask "$mask"
     export LC_ALL=$locale TZ=$zone
-    # ccache finds the objects of the other folder: paths below the folder hash as relative.
-    export CCACHE_BASEDIR=$src CCACHE_NOHASHDIR=1
     cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTAVRILO_BUILD_TESTS=OFF -DTAVRILO_BUILD_BENCH=OFF >/dev/null
     cmake --build "$src/build" --parallel "$(nproc)" --target tavrilo package_docs >/dev/null
@@ -48,10 +49,10 @@ build() {
   )
 }
 
-build one 022 C.UTF-8 UTC
+build one 022 C.UTF-8 UTC tavrilo
 # A later build: every time stamp must still come from the commit.
 sleep 2
-build two 077 C Asia/Shanghai
+build two 077 C Asia/Shanghai other/place/tavrilo-copy
 
 say "SHA-256 of each download, first and second build"
 different=()
