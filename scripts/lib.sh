@@ -62,3 +62,23 @@ use_source_date_epoch() {
   fi
   export SOURCE_DATE_EPOCH
 }
+
+# sign_checksums FILE: writes FILE.asc, a detached, ASCII-armoured OpenPGP signature of FILE,
+# with the key that TAVRILO_GPG_KEY names (from GNUPGHOME's key ring; a passphrase, if the key
+# has one, is the first line of the file TAVRILO_GPG_PASSPHRASE_FILE names). Without
+# TAVRILO_GPG_KEY it removes any old FILE.asc and says in one line that FILE is not signed.
+sign_checksums() {
+  local file=$1 passphrase=()
+  rm -f "$file.asc"
+  if [[ -z ${TAVRILO_GPG_KEY:-} ]]; then
+    echo "${0##*/}: ${file##*/} not signed: no OpenPGP key (TAVRILO_GPG_KEY)" >&2
+    return 0
+  fi
+  ensure_packages gnupg
+  if [[ -n ${TAVRILO_GPG_PASSPHRASE_FILE:-} ]]; then
+    passphrase=(--pinentry-mode loopback --passphrase-file "$TAVRILO_GPG_PASSPHRASE_FILE")
+  fi
+  gpg --batch --yes --quiet "${passphrase[@]}" --local-user "$TAVRILO_GPG_KEY" --armor \
+    --detach-sign --output "$file.asc" "$file"
+  echo "${0##*/}: signed ${file##*/} with OpenPGP key $TAVRILO_GPG_KEY" >&2
+}

@@ -9,6 +9,8 @@
 #   - separate processes draw different numbers;
 #   - the third-party notices and SPDX documents cover every component linked in;
 #   - the zip and the installer (silent install, uninstall, upgrade);
+#   - signing with a throwaway certificate and OpenPGP key: the signatures verify, and fail
+#     on a flipped byte; the signed installer installs and the program starts;
 #   - the installed program on a Xvfb desktop with openbox, and the window at high DPI.
 # The first run builds Qt (about 20 minutes on 2 cores); later runs reuse it.
 set -euo pipefail
@@ -70,6 +72,11 @@ python3 "$root/packaging/windows/tests/check_notices.py" "$(bash "$root/scripts/
 
 say "downloads: zip and installer"
 bash "$root/packaging/windows/tests/installer-test.sh" "$downloads" "$version" "$exe"
+
+say "signed downloads, with a throwaway certificate authority and OpenPGP key"
+bash "$root/packaging/windows/tests/signing-test.sh" "$exe" "$version" \
+  "$(bash "$root/scripts/build-qt-windows.sh" 2>/dev/null | tail -n 1)/LICENSES/LGPL-3.0-only.txt" \
+  "$build/notices/THIRD-PARTY-NOTICES.txt"
 
 say "the installed program on a desktop, and high DPI"
 (cd "$root/tests/windows" &&

@@ -12,7 +12,10 @@
 # EXE links (the cross-built Qt's LICENSES/LGPL-3.0-only.txt). NOTICES_FILE names the
 # third-party components linked into EXE (packaging/third_party.py writes it).
 # The texts beside the program get Windows line ends; 说明.txt is UTF-8 with a byte-order mark.
-# SOURCE_DATE_EPOCH, when set, fixes the time stamps in the zip and the installer. TAVRILO_NSIS_SCRIPT names another
+# SOURCE_DATE_EPOCH, when set, fixes the time stamps in the zip and the installer.
+# With TAVRILO_SIGN_PKCS12 and TAVRILO_SIGN_PASSWORD_FILE (sign-exe.sh), tavrilo.exe, the
+# uninstaller and the installer are signed; with TAVRILO_GPG_KEY, SHA256SUMS gets SHA256SUMS.asc.
+# TAVRILO_NSIS_SCRIPT names another
 # installer script than tavrilo.nsi (the installer tests build an older release that way).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -40,6 +43,14 @@ headers=$(x86_64-w64-mingw32-objdump -p "$exe") || fail "$exe is not a Windows p
 grep -q '^Magic.*(PE32+)' <<<"$headers" || fail "$exe is not a 64-bit Windows program"
 grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "$exe is not a GUI program (it would open a console)"
 
+signing=
+if [[ -n ${TAVRILO_SIGN_PKCS12:-}${TAVRILO_SIGN_PASSWORD_FILE:-} ]]; then
+  [[ -f ${TAVRILO_SIGN_PKCS12:-} && -f ${TAVRILO_SIGN_PASSWORD_FILE:-} ]] ||
+    fail "TAVRILO_SIGN_PKCS12 and TAVRILO_SIGN_PASSWORD_FILE must both name files"
+  ensure_packages osslsigncode
+  signing=$here/sign-exe.sh
+fi
+
 zip_name=Tavrilo-$version-windows-x64.zip
 setup_name=Tavrilo-$version-setup.exe
 version4=$version
@@ -56,6 +67,12 @@ say "stripping a copy of the program"
 linked=$(sed -n 's/^Time\/Date[[:space:]]*//p' <<<"$headers")
 SOURCE_DATE_EPOCH=$(date -d "$linked" +%s 2>/dev/null || echo 0) \
   x86_64-w64-mingw32-strip --strip-unneeded -o "$stage/files/tavrilo.exe" "$exe"
+if [[ -n $signing ]]; then
+  say "signing tavrilo.exe with $TAVRILO_SIGN_PKCS12"
+  bash "$signing" "$stage/files/tavrilo.exe" Tavrilo
+else
+  say "not signing: no code-signing certificate (TAVRILO_SIGN_PKCS12, TAVRILO_SIGN_PASSWORD_FILE)"
+fi
 
 say "writing the texts beside the program (Windows line ends)"
 crlf() { sed 's/\r$//; s/$/\r/' "$1"; }
@@ -67,7 +84,7 @@ crlf "$notices" >"$stage/files/THIRD-PARTY-NOTICES.txt"
 # The installer keeps each file's time: give them all the one time the zip gives them.
 touch -d "@${SOURCE_DATE_EPOCH:-$(date +%s)}" "$stage/files"/*
 
-rm -f "$outdir"/Tavrilo-*-windows-x64.zip "$outdir"/Tavrilo-*-setup.exe "$outdir/SHA256SUMS"
+rm -f "$outdir"/Tavrilo-*-windows-x64.zip "$outdir"/Tavrilo-*-setup.exe "$outdir/SHA256SUMS"*
 
 say "packing $zip_name"
 python3 - "$outdir/$zip_name" "$stage/files" "${SOURCE_DATE_EPOCH:-$(date +%s)}" <<'EOF'
@@ -86,16 +103,23 @@ with zipfile.ZipFile(out, 'w') as z:
 EOF
 
 say "building $setup_name with makensis"
+sign_uninstaller=()
+[[ -z $signing ]] || sign_uninstaller=(-DSIGN_UNINSTALLER="bash \"$signing\"")
 # makensis crashes in a non-UTF-8 locale (LC_ALL=C): give it one.
 LC_ALL=C.UTF-8 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION4="$version4" \
   -DEXE="$stage/files/tavrilo.exe" -DLICENSE="$stage/files/LICENSE.txt" \
   -DQT_LICENSE="$stage/files/Qt-LGPL-3.0.txt" -DNOTICES="$stage/files/THIRD-PARTY-NOTICES.txt" -DICON="$icon" \
-  -DOUTFILE="$outdir/$setup_name" "${TAVRILO_NSIS_SCRIPT:-$here/tavrilo.nsi}"
+  -DOUTFILE="$outdir/$setup_name" "${sign_uninstaller[@]}" "${TAVRILO_NSIS_SCRIPT:-$here/tavrilo.nsi}"
+if [[ -n $signing ]]; then
+  say "signing $setup_name"
+  bash "$signing" "$outdir/$setup_name" "Tavrilo setup"
+fi
 x86_64-w64-mingw32-objdump -f "$outdir/$setup_name" | grep -q 'file format pei-x86-64' ||
   fail "$setup_name is not a 64-bit Windows program"
 
 say "writing SHA256SUMS"
 (cd "$outdir" && sha256sum "$zip_name" "$setup_name" >SHA256SUMS)
+sign_checksums "$outdir/SHA256SUMS"
 
 size() { stat -c %s "$1"; }
 say "sizes: tavrilo.exe $(size "$stage/files/tavrilo.exe") bytes (stripped)," \

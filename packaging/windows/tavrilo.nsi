@@ -23,6 +23,12 @@ RequestExecutionLevel admin
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrilo"
 !define UNINSTALLER "uninstall.exe"
 
+; Given a code-signing certificate, make-downloads.sh passes the command that signs a program in
+; place; the uninstaller is signed as it is written into the installer.
+!ifdef SIGN_UNINSTALLER
+  !uninstfinalize '${SIGN_UNINSTALLER} "%1" "Tavrilo uninstaller"' = 0
+!endif
+
 Name "${APP_NAME} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${APP_NAME}"
