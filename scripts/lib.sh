@@ -52,13 +52,16 @@ start_window_manager() {
 
 # use_source_date_epoch: exports SOURCE_DATE_EPOCH, the time that every time stamp in what is
 # built takes (zip entries, installer, package, documents): the last commit's time unless
-# already set, so that a commit always builds to the same bytes.
+# already set, so that a commit always builds to the same bytes. Outside a git checkout (an
+# unpacked source archive) it is the newest release's day in CHANGELOG.md.
 use_source_date_epoch() {
-  local here
+  local here day
   here=$(dirname "${BASH_SOURCE[0]}")
   if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
-    SOURCE_DATE_EPOCH=$(git -C "$here" log -1 --format=%ct 2>/dev/null) ||
-      { echo "${0##*/}: not a git checkout: set SOURCE_DATE_EPOCH" >&2; return 1; }
+    if ! SOURCE_DATE_EPOCH=$(git -C "$here/.." log -1 --format=%ct 2>/dev/null) || [[ -z $SOURCE_DATE_EPOCH ]]; then
+      day=$(sed -nE 's/^## [0-9.]+ \(([0-9-]+)\)$/\1/p' "$here/../CHANGELOG.md" | head -n 1)
+      SOURCE_DATE_EPOCH=$(date -u -d "$day" +%s) || return 1
+    fi
   fi
   export SOURCE_DATE_EPOCH
 }

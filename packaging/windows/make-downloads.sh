@@ -15,8 +15,8 @@
 # SOURCE_DATE_EPOCH, when set, fixes the time stamps in the zip and the installer.
 # With TAVRILO_SIGN_PKCS12 and TAVRILO_SIGN_PASSWORD_FILE (sign-exe.sh), tavrilo.exe, the
 # uninstaller and the installer are signed; with TAVRILO_GPG_KEY, SHA256SUMS gets SHA256SUMS.asc.
-# TAVRILO_NSIS_SCRIPT names another
-# installer script than tavrilo.nsi (the installer tests build an older release that way).
+# TAVRILO_NSIS_SCRIPT names another installer script than tavrilo.nsi (the installer tests build
+# an older release that way).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
