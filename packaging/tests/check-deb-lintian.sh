@@ -6,5 +6,5 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/deb-lib.sh"
 deb=$(find_deb "$1")
 # lintian warns on its standard error when it runs as root; that is not a finding.
-lintian --fail-on error,warning --info --display-info "$deb" 2>/dev/null
+lintian --fail-on error,warning --display-info "$deb" 2>/dev/null
 echo "check-deb-lintian: no error or warning in ${deb##*/}"
