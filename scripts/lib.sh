@@ -49,3 +49,39 @@ use_compiler_cache() {
 start_window_manager() {
   wm_pid=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/window_manager.py")
 }
+
+# use_source_date_epoch: exports SOURCE_DATE_EPOCH, the time that every time stamp in what is
+# built takes (zip entries, installer, package, documents): the last commit's time unless
+# already set, so that a commit always builds to the same bytes. Outside a git checkout (an
+# unpacked source archive) it is the newest release's day in CHANGELOG.md.
+use_source_date_epoch() {
+  local here day
+  here=$(dirname "${BASH_SOURCE[0]}")
+  if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+    if ! SOURCE_DATE_EPOCH=$(git -C "$here/.." log -1 --format=%ct 2>/dev/null) || [[ -z $SOURCE_DATE_EPOCH ]]; then
+      day=$(sed -nE 's/^## [0-9.]+ \(([0-9-]+)\)$/\1/p' "$here/../CHANGELOG.md" | head -n 1)
+      SOURCE_DATE_EPOCH=$(date -u -d "$day" +%s) || return 1
+    fi
+  fi
+  export SOURCE_DATE_EPOCH
+}
+
+# sign_checksums FILE: writes FILE.asc, a detached, ASCII-armoured OpenPGP signature of FILE,
+# with the key that TAVRILO_GPG_KEY names (from GNUPGHOME's key ring; a passphrase, if the key
+# has one, is the first line of the file TAVRILO_GPG_PASSPHRASE_FILE names). Without
+# TAVRILO_GPG_KEY it removes any old FILE.asc and says in one line that FILE is not signed.
+sign_checksums() {
+  local file=$1 passphrase=()
+  rm -f "$file.asc"
+  if [[ -z ${TAVRILO_GPG_KEY:-} ]]; then
+    echo "${0##*/}: ${file##*/} not signed: no OpenPGP key (TAVRILO_GPG_KEY)" >&2
+    return 0
+  fi
+  ensure_packages gnupg
+  if [[ -n ${TAVRILO_GPG_PASSPHRASE_FILE:-} ]]; then
+    passphrase=(--pinentry-mode loopback --passphrase-file "$TAVRILO_GPG_PASSPHRASE_FILE")
+  fi
+  gpg --batch --yes --quiet "${passphrase[@]}" --local-user "$TAVRILO_GPG_KEY" --armor \
+    --detach-sign --output "$file.asc" "$file"
+  echo "${0##*/}: signed ${file##*/} with OpenPGP key $TAVRILO_GPG_KEY" >&2
+}

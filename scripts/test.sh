@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the engine, window, shell,
 # end-to-end and packaging tests; the static checks (scripts/lint.sh) on the same build; a few
 # seconds of each fuzz target; the Windows program, its downloads and every Windows test under
-# Wine (scripts/windows-check.sh; its first run builds Qt for Windows into the cache); then the
+# Wine (scripts/windows-check.sh; its first run builds Qt for Windows into the cache); two builds
+# of the last commit that must give the same downloads (scripts/check-reproducible.sh); then the
 # engine and codec tests again under AddressSanitizer and UBSan.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,6 +25,9 @@ bash "$root/scripts/lint.sh"
 bash "$root/scripts/fuzz.sh" 3
 
 bash "$root/scripts/windows-check.sh"
+
+# Two more builds of the commit, in other folders, must give the same downloads byte for byte.
+bash "$root/scripts/check-reproducible.sh"
 
 cmake -S "$root" -B "$root/build-asan" -DTAVRILO_ENGINE_ONLY=ON -DTAVRILO_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug \

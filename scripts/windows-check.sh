@@ -3,14 +3,18 @@
 # cached; the program, its tests and the downloads) and tests it under Wine:
 #   - tavrilo.exe is a GUI program that needs only Windows' own DLLs and takes its
 #     randomness from BCryptGenRandom, with its icon, version information and manifest;
+#   - it has ASLR, DEP and the stack protector, and no link time in its header;
 #   - every test of the Windows build's ctest (the engine's and the codec's GoogleTest
 #     programs, the window's and the shell's Qt Test suites);
 #   - separate processes draw different numbers;
+#   - the third-party notices and SPDX documents cover every component linked in;
 #   - the zip and the installer (silent install, uninstall, upgrade);
 #   - the installed program on a Xvfb desktop with openbox, the window's fixed frame, what
 #     screen readers are told through UI Automation (to a logging stand-in for
 #     uiautomationcore.dll), and the window at high DPI;
 #   - the installer and the uninstaller, interactively, while the installed program runs;
+#   - signing with a throwaway certificate and OpenPGP key: the signatures verify, and fail
+#     on a flipped byte; the signed installer installs and the program starts;
 #   - the tests leave the home folder as they found it (Wine's menu builder is off in every prefix).
 # The first run builds Qt (about 20 minutes on 2 cores); later runs reuse it.
 set -euo pipefail
@@ -52,6 +56,9 @@ awk '/DLL Name:/ { dll = tolower($3) } dll == "bcrypt.dll" && /BCryptGenRandom/ 
   <<<"$headers" || { say "tavrilo.exe does not take its randomness from BCryptGenRandom"; exit 1; }
 python3 "$root/packaging/windows/tests/check_resources.py" "$exe" "$version"
 
+say "tavrilo.exe: ASLR, DEP, the stack protector, no link time"
+python3 "$root/packaging/windows/tests/check_hardening.py" "$exe" "$bin/compile_commands.json"
+
 say "the engine's, the codec's, the window's and the shell's tests (ctest under Wine)"
 # Wine hands no QT_* variable of the Unix environment to Windows programs, so the tests'
 # platform and the offscreen platform's font folder are set in the prefix's environment.
@@ -71,8 +78,17 @@ python3 "$root/tests/engine/distinct_draws.py" "$bin/tests/engine/random_draw_pr
 wineserver -k
 wineserver -w
 
+say "downloads: third-party notices and SPDX bills of materials for every component linked in"
+python3 "$root/packaging/windows/tests/check_notices.py" "$(bash "$root/scripts/qt-source.sh" | tail -n 1)" \
+  "$bin/app/tavrilo.map" "$downloads" "$version"
+
 say "downloads: zip and installer"
 bash "$root/packaging/windows/tests/installer-test.sh" "$downloads" "$version" "$exe"
+
+say "signed downloads, with a throwaway certificate authority and OpenPGP key"
+bash "$root/packaging/windows/tests/signing-test.sh" "$exe" "$version" \
+  "$(bash "$root/scripts/build-qt-windows.sh" 2>/dev/null | tail -n 1)/LICENSES/LGPL-3.0-only.txt" \
+  "$build/notices/THIRD-PARTY-NOTICES.txt"
 
 say "the installed program on a desktop, its frame, UI Automation, high DPI, and the installer beside a running Tavrilo"
 (cd "$root/tests/windows" &&

@@ -31,6 +31,8 @@ expected=(
   ./usr/share/icons/hicolor/256x256/apps/tavrilo.png
   ./usr/share/icons/hicolor/scalable/apps/tavrilo.svg
   ./usr/share/doc/tavrilo/copyright
+  ./usr/share/doc/tavrilo/changelog.gz
+  ./usr/share/man/man1/tavrilo.1.gz
 )
 listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 diff -u <(printf '%s\n' "${expected[@]}" | sort) <(printf '%s\n' "$listing") ||

@@ -3,7 +3,7 @@
 ;
 ; Built by make-downloads.sh, which passes every input as a define:
 ;   makensis -DVERSION=1.0.0 -DVERSION4=1.0.0.0 -DEXE=... -DLICENSE=... -DQT_LICENSE=...
-;            -DICON=... -DWIZARD_BITMAP=... -DLICENSE_PAGE=... -DOUTFILE=... tavrilo.nsi
+;            -DNOTICES=... -DICON=... -DWIZARD_BITMAP=... -DLICENSE_PAGE=... -DOUTFILE=... tavrilo.nsi
 ;
 ; Exit codes of the installer, and of the uninstaller when run in place (uninstall.exe /S _?=DIR;
 ; without _?= it hands over to a copy of itself and returns 0 at once):
@@ -30,6 +30,12 @@ RequestExecutionLevel admin
 ; The mutex every running copy of Tavrilo holds (app/running_marker.h).
 !define RUNNING_MARKER "Global\io.github.tavrilo.Tavrilo.Running"
 !define EXIT_RUNNING 4
+
+; Given a code-signing certificate, make-downloads.sh passes the command that signs a program in
+; place; the uninstaller is signed as it is written into the installer.
+!ifdef SIGN_UNINSTALLER
+  !uninstfinalize '${SIGN_UNINSTALLER} "%1" "Tavrilo uninstaller"' = 0
+!endif
 
 Name "${APP_NAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -168,6 +174,7 @@ Section "Tavrilo" SecMain
   File "/oname=tavrilo.exe" "${EXE}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   File "/oname=Qt-LGPL-3.0.txt" "${QT_LICENSE}"
+  File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   CreateShortCut "$SMPROGRAMS\${APP_NAME}.lnk" "$INSTDIR\tavrilo.exe" "" "$INSTDIR\tavrilo.exe" 0 \
@@ -200,6 +207,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${APP_NAME}.lnk"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Qt-LGPL-3.0.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -34,14 +34,14 @@ diff <(awk '{ print $2 }' "$downloads/SHA256SUMS" | sort) \
   <(printf '%s\n' "${zip##*/}" "${setup##*/}" | sort) >/dev/null || fail "SHA256SUMS does not list exactly the zip and the installer"
 (cd "$downloads" && sha256sum --quiet -c SHA256SUMS) || fail "a download does not match SHA256SUMS"
 
-check "the zip holds exactly tavrilo.exe, LICENSE.txt, Qt-LGPL-3.0.txt and 说明.txt, readable on Windows"
+check "the zip holds exactly tavrilo.exe, LICENSE.txt, Qt-LGPL-3.0.txt, THIRD-PARTY-NOTICES.txt and 说明.txt, readable on Windows"
 python3 - "$zip" "$work/zip" <<'EOF' || fail "the zip's contents are wrong (above)"
 import sys, zipfile
 path, out = sys.argv[1], sys.argv[2]
 errors = []
 with zipfile.ZipFile(path) as z:
     names = sorted(i.filename for i in z.infolist())
-    if names != sorted(['tavrilo.exe', 'LICENSE.txt', 'Qt-LGPL-3.0.txt', '说明.txt']):
+    if names != sorted(['tavrilo.exe', 'LICENSE.txt', 'Qt-LGPL-3.0.txt', 'THIRD-PARTY-NOTICES.txt', '说明.txt']):
         errors.append(f'the zip holds {names}')
     for info in z.infolist():
         if not info.filename.isascii() and not info.flag_bits & 0x800:
@@ -65,7 +65,7 @@ if not errors:
         data = open(f'{out}/{name}', 'rb').read()
         if title not in data or b'Version 3, 29 June 2007' not in data:
             errors.append(f'{name} is not the version 3 text of the {title.decode()}')
-    for name in ['说明.txt', *licences]:
+    for name in ['说明.txt', 'THIRD-PARTY-NOTICES.txt', *licences]:
         data = open(f'{out}/{name}', 'rb').read()
         if data.count(b'\n') != data.count(b'\r\n'):
             errors.append(f'{name} has lines without Windows line ends')
@@ -110,7 +110,7 @@ programs=$prefix/drive_c/Program\ Files
 install_dir="$programs/Tavrilo"
 shortcut=$prefix/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Tavrilo.lnk
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrilo'
-files=(LICENSE.txt Qt-LGPL-3.0.txt tavrilo.exe uninstall.exe)
+files=(LICENSE.txt Qt-LGPL-3.0.txt THIRD-PARTY-NOTICES.txt tavrilo.exe uninstall.exe)
 
 # wine_quietly PROGRAM ARGS...: wine_start without the program's standard error, but with the
 # line that says Wine had to start it once more. The errors go through a file: a pipe would be
@@ -176,7 +176,7 @@ expect_installed() {
   windir=$(winepath -w "$dir")
   diff <(printf '%s\n' "${files[@]}") <(ls -A "$dir" 2>/dev/null | sort) >/dev/null ||
     fail "$windir holds [$(ls -A "$dir" 2>/dev/null | tr '\n' ' ')], not [${files[*]}]"
-  for name in tavrilo.exe LICENSE.txt Qt-LGPL-3.0.txt; do
+  for name in tavrilo.exe LICENSE.txt Qt-LGPL-3.0.txt THIRD-PARTY-NOTICES.txt; do
     cmp -s "$dir/$name" "$work/zip/$name" || fail "the installed $name differs from the one in the zip"
   done
   [[ -f $shortcut ]] || fail "no Start-menu shortcut Tavrilo.lnk"
@@ -325,7 +325,7 @@ sed -e 's|^\( *\)File "/oname=Qt-LGPL-3.0.txt" "${QT_LICENSE}"$|&\n\1File "/onam
 [[ $(grep -c 'old-release-notes' "$work/old/tavrilo.nsi") == 2 ]] || fail "could not derive the older release's installer script"
 TAVRILO_NSIS_SCRIPT=$work/old/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
   "$work/zip/tavrilo.exe" "$(dirname "$exe")/tavrilo.ico" "$old_version" "$work/old/downloads" \
-  "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
+  "$work/zip/Qt-LGPL-3.0.txt" "$work/zip/THIRD-PARTY-NOTICES.txt" >/dev/null
 rc=$(run_wine "$work/old/downloads/Tavrilo-$old_version-setup.exe" /S)
 read_uninstall_key
 [[ $rc == 0 && -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" ]] ||
