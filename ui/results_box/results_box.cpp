@@ -412,7 +412,7 @@ bool ResultsBox::BreakOutOfPlace(int from, int to) const {
   const int end = doc.characterCount() - 1;
   QTextBlock block = doc.findBlock(std::clamp(from, 0, end));
   const QTextBlock last = doc.findBlock(std::clamp(to, 0, end)).next();
-  ResultsLayout& layout = Layout();
+  const ResultsLayout& layout = Layout();
   for (; block.isValid(); block = block.next()) {
     if (AfterSoftBreak(block)) {
       layout.blockBoundingRect(block.previous());
