@@ -96,6 +96,8 @@ class ResultsBoxTest : public QObject {
   void WriteRightAfterAnEditKeepsLinesWhole_data();
   void WriteRightAfterAnEditKeepsLinesWhole();
   void TypingInsideALineIsOneUndoStep();
+  void UndoAndRedoDoNotStopBeforeAReshape_data();
+  void UndoAndRedoDoNotStopBeforeAReshape();
   void TripleClickSelectsTheWholeParagraph();
   void KeysActOnTheWholeParagraph_data();
   void KeysActOnTheWholeParagraph();
@@ -471,6 +473,48 @@ void ResultsBoxTest::TypingInsideALineIsOneUndoStep() {
   QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/6/77/999/"));
   QVERIFY_BOX_INVARIANTS(box);
   QVERIFY(!box.document()->isUndoAvailable());
+}
+
+void ResultsBoxTest::UndoAndRedoDoNotStopBeforeAReshape_data() {
+  QTest::addColumn<bool>("byKeyboard");  // Ctrl+Z and Ctrl+Y, or undo() and redo() as menus call them
+  QTest::newRow("by key") << true;
+  QTest::newRow("from a menu") << false;
+}
+
+// A single keystroke is an undo step that nothing joins, so the reshape after it is a step of
+// its own. An undo takes both back and a redo brings both back, as one step of a plain edit
+// does, and never leaves a soft break where no line starts.
+void ResultsBoxTest::UndoAndRedoDoNotStopBeforeAReshape() {
+  QFETCH(bool, byKeyboard);
+  ResultsBox box;
+  box.SetBlockLines(1);
+  FitWidthTo(box, QStringLiteral("7/23/5/12"));
+  box.WriteBytes("7/23/5/1234/88/");
+  box.setFocus();
+  box.moveCursor(QTextCursor::Start);
+  QTest::keyClick(&box, Qt::Key_End);
+  QTest::keyClick(&box, Qt::Key_Down);
+  QTest::keyClick(&box, Qt::Key_Home);
+  QTest::keyClick(&box, Qt::Key_Backspace);  // "5" and "1234" become one number across two lines
+  QCoreApplication::sendPostedEvents();      // the reshape joins the two lines' blocks
+  QVERIFY_BOX_INVARIANTS(box);
+  const auto step = [&](bool undo) {
+    if (byKeyboard) {
+      QTest::keyClick(&box, undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+    } else if (undo) {
+      box.undo();
+    } else {
+      box.redo();
+    }
+    QCoreApplication::sendPostedEvents();
+  };
+  step(true);
+  QCOMPARE(box.Bytes(), std::string("7/23/5/1234/88/"));
+  QVERIFY_BOX_INVARIANTS(box);
+  step(false);
+  QCOMPARE(box.Bytes(), std::string("7/23/51234/88/"));
+  QVERIFY_BOX_INVARIANTS(box);
+  QVERIFY(!box.document()->isRedoAvailable());
 }
 
 void ResultsBoxTest::TripleClickSelectsTheWholeParagraph() {

@@ -34,6 +34,8 @@ struct Laid {
     edit.resize(300, 200);
     Fit(sample);
   }
+  Laid(const Laid&) = delete;
+  Laid& operator=(const Laid&) = delete;
   void Fit(const QString& sample) {
     const qreal text = QFontMetricsF(document.defaultFont()).horizontalAdvance(sample);
     const int frame = edit.width() - edit.viewport()->width();

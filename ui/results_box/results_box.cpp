@@ -145,6 +145,14 @@ ResultsBox::ResultsBox(QWidget* parent)
       KeepBreakBefore(from);
     } else if (!programEdit_ && historySpansPlacements_) {
       placementStale_ = true;
+    } else if (!programEdit_ && !finishingStep_) {
+      historyUndo_ = undoSteps_ < stepsBefore;
+      historyFrom_ = historyStepQueued_ ? std::min(historyFrom_, from) : from;
+      historyTo_ = historyStepQueued_ ? std::max(historyTo_, from + charsAdded) : from + charsAdded;
+      if (!historyStepQueued_) {
+        historyStepQueued_ = true;
+        QMetaObject::invokeMethod(this, &ResultsBox::FinishHistoryStep, Qt::QueuedConnection);
+      }
     }
     removedChars_ += charsRemoved;
     breaks_.Update(*document(), from, charsRemoved, charsAdded);
@@ -323,6 +331,15 @@ void ResultsBox::QueuePlacement() {
 void ResultsBox::OnPlacementDue() {
   placementQueued_ = false;
   if (PlacementKey() == placedFor_ && !placementStale_) return;
+  if (historyStepQueued_) FinishHistoryStep();
+  if (reshapeQueued_) ReshapeAfterEdit();
+  // Where every soft break still stands where a line starts (the box was empty, or only
+  // shown), the places are right as they are.
+  if (!BreakOutOfPlace(0, document()->characterCount() - 1)) {
+    placedFor_ = PlacementKey();
+    placementStale_ = false;
+    return;
+  }
   // Placed now, the breaks would be an undo step of their own, or drop what can be redone.
   if (document()->isUndoAvailable() || document()->isRedoAvailable()) {
     placementStale_ = true;
@@ -373,22 +390,47 @@ QString ResultsBox::CheckInvariants() const {
   if (bytes_ && *bytes_ != ToGb18030(record)) {
     return QStringLiteral("the bytes kept differ from the record's encoding");
   }
-  if (reshapeQueued_ || placementQueued_ || placementStale_) return QString();
-  ResultsLayout& layout = Layout();
-  for (QTextBlock block = doc.firstBlock().next(); block.isValid(); block = block.next()) {
-    if (!AfterSoftBreak(block)) continue;
-    layout.blockBoundingRect(block.previous());
-    layout.blockBoundingRect(block);
-    if (!layout.LineStartsBetween(block.previous(), block)) {
-      return QStringLiteral("a soft break at record offset %1 stands where no line starts")
-          .arg(breaks_.ToRecord(block.position()));
-    }
-  }
+  if (reshapeQueued_ || placementQueued_ || placementStale_ || historyStepQueued_) return QString();
+  if (BreakOutOfPlace(0, doc.characterCount() - 1)) return QStringLiteral("a soft break stands where no line starts");
   return QString();
 }
 #endif
 
+void ResultsBox::FinishHistoryStep() {
+  if (!historyStepQueued_) return;
+  historyStepQueued_ = false;
+  // Only the box's own reshape can follow, and it leaves every soft break where a line starts.
+  const bool more = historyUndo_ ? document()->isUndoAvailable() : document()->isRedoAvailable();
+  if (!more || !BreakOutOfPlace(historyFrom_, historyTo_)) return;
+  finishingStep_ = true;
+  if (historyUndo_) {
+    undo();
+  } else {
+    redo();
+  }
+  finishingStep_ = false;
+}
+
+bool ResultsBox::BreakOutOfPlace(int from, int to) const {
+  const QTextDocument& doc = *document();
+  const int end = doc.characterCount() - 1;
+  QTextBlock block = doc.findBlock(std::clamp(from, 0, end));
+  const QTextBlock last = doc.findBlock(std::clamp(to, 0, end)).next();
+  const ResultsLayout& layout = Layout();
+  for (; block.isValid(); block = block.next()) {
+    if (AfterSoftBreak(block)) {
+      layout.blockBoundingRect(block.previous());
+      layout.blockBoundingRect(block);
+      if (!layout.LineStartsBetween(block.previous(), block)) return true;
+    }
+    if (block == last) break;
+  }
+  return false;
+}
+
 void ResultsBox::ReshapeBeforeWrite() {
+  // The write would make a step left halfway through the history the box's state for good.
+  if (historyStepQueued_) FinishHistoryStep();
   // A draw's step can follow a keystroke before the reshape it queued has run; the write
   // would drop the edited range, and its blocks would keep breaks where no line starts.
   if (reshapeQueued_) ReshapeAfterEdit();
@@ -468,6 +510,7 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
   // Keys faster than the event loop find the blocks of the last edit reshaped, as slower keys
   // do: until then a character may straddle a soft break, and a reshape after an undo would be
   // a new step that cleared what can be redone.
+  if (historyStepQueued_) FinishHistoryStep();
   if (reshapeQueued_) ReshapeAfterEdit();
   if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
     InsertTyped(QStringLiteral("\n"));
@@ -512,6 +555,8 @@ void ResultsBox::keyPressEvent(QKeyEvent* event) {
   }
   const int before = textCursor().position();
   QPlainTextEdit::keyPressEvent(event);
+  // An undo or a redo by key ends where a plain edit's would, not halfway.
+  if (historyStepQueued_) FinishHistoryStep();
   const int after = textCursor().position();
   if (MovesByCharacter(event) && after != before && breaks_.ToRecord(after) == breaks_.ToRecord(before)) {
     QPlainTextEdit::keyPressEvent(event);

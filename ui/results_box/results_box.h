@@ -33,7 +33,10 @@ class ResultsLayout;
 //     either side of it would break into lines at that very place, at the box's present width
 //     and font. A user's edit may leave a soft break elsewhere until the reshape it queues
 //     has run (the next time the event loop turns), and a change of width or font until the
-//     placement it queues has run. Placing the breaks again must neither add an undo step
+//     placement it queues has run. Where that reshape is an undo step of its own (after a
+//     single keystroke, which Qt keeps as a command that nothing joins), an undo or a redo
+//     that stops between the two is carried on over the reshape: at once when made by key,
+//     else when the event loop next turns. Placing the breaks again must neither add an undo step
 //     nor drop what can be redone: where there is an undo history when the width or the font
 //     changes, or an undo or a redo goes back past such a change, the breaks are placed again
 //     with the next edit or write after which nothing can be redone.
@@ -127,6 +130,12 @@ class ResultsBox : public QPlainTextEdit {
   void ReshapeAfterEdit();
   // Runs a reshape that the user's last edit queued, before a program write lands.
   void ReshapeBeforeWrite();
+  // After an undo or a redo that left a soft break where no line starts, in the range it
+  // changed: takes the reshape step next to it in the same direction too.
+  void FinishHistoryStep();
+  // Whether a soft break in the blocks holding document positions [from, to], or just after
+  // them, stands where no line starts; lays out the blocks it looks at.
+  bool BreakOutOfPlace(int from, int to) const;
   // What the places of the soft breaks depend on: the width lines are laid out to, the font
   // and the screen's pixel ratio and resolution.
   QString PlacementKey() const;
@@ -151,6 +160,11 @@ class ResultsBox : public QPlainTextEdit {
   bool reshapeQueued_ = false;
   int changedFrom_ = -1;  // the document range changed since the last reshape
   int changedTo_ = -1;
+  bool historyStepQueued_ = false;  // an undo or a redo may need FinishHistoryStep
+  bool historyUndo_ = false;        // that it was an undo
+  bool finishingStep_ = false;      // inside FinishHistoryStep
+  int historyFrom_ = 0;             // the document range it changed
+  int historyTo_ = 0;
   bool placementQueued_ = false;
   bool placementStale_ = false;  // soft breaks may stand where no line starts at this width
   // The undo history holds steps whose soft breaks were placed at another width or font, as

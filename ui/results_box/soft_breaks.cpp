@@ -53,14 +53,15 @@ QString RecordText(const QTextDocument& document, int from, int to) {
 }
 
 QString WithPlainLineBreaks(QString text) {
+  const QStringView view(text);  // reads without the checks for sharing that writing needs
   qsizetype i = 0;
-  while (i < text.size() && (text[i] == u'\n' || LineBreakAt(text, i) == 0)) ++i;
-  if (i == text.size()) return text;  // the common case: nothing to replace, nothing copied
+  while (i < view.size() && (view[i] == u'\n' || LineBreakAt(view, i) == 0)) ++i;
+  if (i == view.size()) return text;  // the common case: nothing to replace, nothing copied
   QString plain = text.first(i);
   plain.reserve(text.size());
-  while (i < text.size()) {
-    const qsizetype length = LineBreakAt(text, i);
-    plain += length == 0 ? text[i] : QChar(u'\n');
+  while (i < view.size()) {
+    const qsizetype length = LineBreakAt(view, i);
+    plain += length == 0 ? view[i] : QChar(u'\n');
     i += length == 0 ? 1 : length;
   }
   return plain;
