@@ -205,10 +205,6 @@ void ResultsBox::WriteBytes(std::string_view bytes, std::unique_ptr<QAbstractUnd
     InsertText(QString(), true);
     if (alongside) document()->appendUndoItem(alongside.release());
     step.endEditBlock();
-    // The command just added is this write's own, also where the box was empty already and
-    // nothing changed to report it.
-    commandAdded_ = false;
-    undoSteps_ = document()->availableUndoSteps();
   } else {
     InsertText(FromGb18030(bytes), true);
     document()->clearUndoRedoStacks();

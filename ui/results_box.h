@@ -36,8 +36,9 @@ class ResultsBox : public QPlainTextEdit {
   // inserted, so what is already there is never re-encoded; otherwise the whole text is
   // replaced. Either way the caret, the selection and the scroll position stay where they
   // were as far as the new text allows. A write that empties the box (a restart) is one
-  // undoable edit, and the only one; every other write clears the undo history. An emptying
-  // write makes alongside part of that edit, undone and redone with it.
+  // undoable edit, and the only one; every other write clears the undo history. A write that
+  // empties the box makes alongside part of that edit, undone and redone with it; any other
+  // write, including one that finds the box empty already, drops it.
   void WriteBytes(std::string_view bytes, std::unique_ptr<QAbstractUndoItem> alongside = nullptr);
   // Adds bytes at the end, as a draw appends its items, without encoding what is already
   // there again. The caret, the selection and the scroll position stay; the undo history is

@@ -46,6 +46,7 @@ WS_THICKFRAME = 0x00040000
 WS_MINIMIZEBOX = 0x00020000
 WS_MAXIMIZEBOX = 0x00010000
 UIA_BUTTON = 50000  # UIA_ButtonControlTypeId
+UIA_FOCUS_CHANGED = 20005  # UIA_AutomationFocusChangedEventId
 NOTIFICATION_KIND_OTHER = 4
 PROCESSING_IMPORTANT_MOST_RECENT = 1
 
@@ -258,6 +259,12 @@ class WindowsProgramTest(unittest.TestCase):
                 time.sleep(2)
                 told = notifications()
                 self.assertEqual(len(told), 1, told)
+                # The focus is where the click put it, and the announcement does not move it.
+                calls = d.uia_calls()
+                at = next(i for i in range(before, len(calls)) if calls[i]["function"] == "UiaRaiseNotificationEvent")
+                focus = [c["name"] for c in calls[:at] if c.get("event") == str(UIA_FOCUS_CHANGED)]
+                self.assertEqual(focus[-1:], ["随机抽号"], focus)
+                self.assertFalse([c for c in calls[at + 1:] if c.get("event") == str(UIA_FOCUS_CHANGED)])
                 drawn_record = d.copy_all(window, *RESULTS_BOX)
                 self.assertTrue(drawn_record.startswith(record), (record, drawn_record))
                 drawn = drawn_record[len(record):].rstrip("/").split("/")
