@@ -221,11 +221,11 @@ uninstall_quietly() {
   [[ $rc == 0 ]] || fail "the silent uninstall exited with $rc"
 }
 
-# start_installed: starts the installed tavrilo.exe on the private screen and returns once its
-# process runs in this prefix and has had a moment to mark itself as running.
+# start_installed [EXE]: starts the installed tavrilo.exe (or EXE) on the private screen and
+# returns once its process runs in this prefix and has had a moment to mark itself as running.
 start_installed() {
   # Mesa would otherwise keep a shader cache in the home folder.
-  (DISPLAY=$screen MESA_SHADER_CACHE_DISABLE=true wine "$install_dir/tavrilo.exe" >/dev/null 2>&1 &)
+  (DISPLAY=$screen MESA_SHADER_CACHE_DISABLE=true wine "${1:-$install_dir/tavrilo.exe}" >/dev/null 2>&1 &)
   local waited
   for ((waited = 0; waited < 300; waited++)); do
     tavrilo_runs && { sleep 2; return 0; }
@@ -294,12 +294,24 @@ rc=$(run_wine "$setup" /S)
 [[ $rc == 0 ]] || fail "the silent install exited with $rc"
 expect_installed "$install_dir" "$version"
 
-check "with Tavrilo running, the silent uninstall exits with 4 and removes nothing, in place (_?=) or not"
-start_installed
+check "a copy running from another folder shows only by its mutex: the silent install and uninstall exit with 4"
+mkdir -p "$work/elsewhere"
+cp "$work/zip/tavrilo.exe" "$work/elsewhere/tavrilo.exe"
+start_installed "$work/elsewhere/tavrilo.exe"
+rc=$(run_wine_beside_tavrilo "$setup" /S)
+[[ $rc == 4 ]] || fail "the install beside a copy running from another folder exited with $rc, not 4"
+expect_installed "$install_dir" "$version"
 # _?= must be the last argument, unquoted: Wine quotes an argument with a space, so the folder
 # goes by its short name.
 in_place="_?=$(winepath -s "$(winepath -w "$install_dir")")"
 [[ $in_place != *' '* ]] || fail "no short name without spaces for $install_dir: $in_place"
+rc=$(run_wine_beside_tavrilo "$install_dir/uninstall.exe" /S "$in_place")
+[[ $rc == 4 ]] || fail "the uninstall beside a copy running from another folder exited with $rc, not 4"
+expect_installed "$install_dir" "$version"
+close_installed
+
+check "with Tavrilo running, the silent uninstall exits with 4 and removes nothing, in place (_?=) or not"
+start_installed
 rc=$(run_wine_beside_tavrilo "$install_dir/uninstall.exe" /S "$in_place")
 [[ $rc == 4 ]] || fail "the silent uninstall beside a running Tavrilo exited with $rc, not 4"
 expect_installed "$install_dir" "$version"
