@@ -350,7 +350,7 @@ read_uninstall_key
 [[ -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" ]] ||
   fail "the refused install changed the installed $old_version"
 old_files=("${files[@]}")
-files=(LICENSE.txt Qt-LGPL-3.0.txt old-release-notes.txt tavrilo.exe uninstall.exe)
+files=(LICENSE.txt Qt-LGPL-3.0.txt THIRD-PARTY-NOTICES.txt old-release-notes.txt tavrilo.exe uninstall.exe)
 expect_installed "$install_dir" "$old_version"
 files=("${old_files[@]}")
 close_installed
@@ -369,7 +369,7 @@ notepad=$(find /usr/lib/x86_64-linux-gnu/wine /usr/lib/wine -path '*x86_64-windo
 [[ -n $notepad ]] || fail "Wine's notepad.exe for 64-bit Windows is missing"
 TAVRILO_NSIS_SCRIPT=$work/old/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
   "$notepad" "$(dirname "$exe")/tavrilo.ico" "$old_version" "$work/unmarked/downloads" \
-  "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
+  "$work/zip/Qt-LGPL-3.0.txt" "$work/zip/THIRD-PARTY-NOTICES.txt" >/dev/null
 rc=$(run_wine "$work/unmarked/downloads/Tavrilo-$old_version-setup.exe" /S)
 [[ $rc == 0 ]] || fail "the release without the mutex did not install (exit code $rc)"
 start_installed
@@ -399,7 +399,7 @@ sed '/^Function un.onInit/,/^FunctionEnd/{/RequireTavriloClosed/d}' "$root/packa
   "$root/packaging/windows/tavrilo.nsi") - 1)) || fail "could not derive the unchecked uninstaller's script"
 TAVRILO_NSIS_SCRIPT=$work/unchecked/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
   "$work/zip/tavrilo.exe" "$(dirname "$exe")/tavrilo.ico" "$version" "$work/unchecked/downloads" \
-  "$work/zip/Qt-LGPL-3.0.txt" >/dev/null
+  "$work/zip/Qt-LGPL-3.0.txt" "$work/zip/THIRD-PARTY-NOTICES.txt" >/dev/null
 rc=$(run_wine "$work/unchecked/downloads/Tavrilo-$version-setup.exe" /S)
 [[ $rc == 0 ]] || fail "the installer with the unchecked uninstaller exited with $rc"
 start_installed
