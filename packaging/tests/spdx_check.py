@@ -1,4 +1,4 @@
-"""Checks of an SPDX 2.3 JSON document: the fields the specification makes mandatory, licence
+"""Checks of an SPDX 2.3 JSON document: the fields SPDX 2.3 makes mandatory, licence
 expressions made only of SPDX identifiers (or LicenseRefs the document defines) joined by
 upper-case operators, and relationships between elements the document holds."""
 

@@ -99,6 +99,8 @@ EOF
   cat "$stage/files/LICENSE.txt"
 } >"$stage/licence-page.txt"
 python3 "$here/make-wizard-bitmap.py" "$icon" "$stage/wizard.bmp"
+# The installer unpacks the picture for its pages and keeps its time: give it the same one.
+touch -d "@${SOURCE_DATE_EPOCH:-$(date +%s)}" "$stage/wizard.bmp"
 
 say "packing $zip_name"
 python3 - "$outdir/$zip_name" "$stage/files" "${SOURCE_DATE_EPOCH:-$(date +%s)}" <<'EOF'
