@@ -11,6 +11,7 @@
 
 #include "app/exception_message.h"
 #include "app/fatal_error.h"
+#include "app/plugin_folders.h"
 #include "app/widget_translations.h"
 
 namespace tavrilo {
@@ -78,6 +79,7 @@ void OnTerminate() {
 std::unique_ptr<ShellApplication> InitRuntime() {
   std::set_terminate(&OnTerminate);
   toolkitMessages.previous = qInstallMessageHandler(&OnToolkitMessage);
+  UseLinkedInPluginsOnly();
   auto app = std::make_unique<ShellApplication>(toolkitArgc, toolkitArgv);
   std::vector<ToolkitMessages::Held> held;
   {

@@ -5,6 +5,8 @@
 # style. The build is keyed by a digest of what goes into it (source version, configure
 # options, compiler, toolchain file, Wintab headers); the cache folder is used only when its
 # stamp, written last, holds that key. Anything else found there is removed and built anew.
+# What Qt records in the program does not depend on the folders it was built and installed in,
+# so two caches built in different places give the same tavrilo.exe.
 # Prints the Qt prefix on its last line of standard output. Progress goes to standard error.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,14 +35,21 @@ configure_options=(
   -feature-freetype -feature-direct2d -feature-accessibility -feature-tabletevent
 )
 
+# A static QtCore keeps its configured prefix (qt_prfxpath), and a few of Qt's messages keep
+# their source file's path. Both are fixed names here; the real folders differ from cache to
+# cache. The prefix names no folder Windows has; the program never looks there for plugins.
+recorded_prefix=/tavrilo-qt/$source_version
+recorded_sources=/tavrilo-qt/src
+# Qt's own code is hardened as Tavrilo's is; the program links mingw-w64's libssp statically.
+compile_flags="-fstack-protector-strong -D_FORTIFY_SOURCE=2"
+
 key=$( {
   echo "$source_version"
   echo "$compiler_version"
-  printf '%s\n' "${configure_options[@]}"
+  printf '%s\n' "${configure_options[@]}" "$recorded_prefix" "$recorded_sources" "$compile_flags"
   cat "$toolchain" "$wintab_shim"/*.h /usr/include/wine/wine/windows/{wintab,pktdef}.h
 } | sha256sum | cut -c1-16)
 cache=$(tavrilo_cache_dir)
-# One folder per Qt version, so that its path, which a static Qt records, stays the same.
 prefix=$cache/qt-windows-${source_version//[^A-Za-z0-9.]/_}
 stamp=$prefix/.tavrilo-complete
 
@@ -97,8 +106,10 @@ cp /usr/include/wine/wine/windows/wintab.h /usr/include/wine/wine/windows/pktdef
 step="configure"
 say "$step (about half a minute)"
 mkdir -p "$work/build"
-(cd "$work/build" && "$src/configure" -prefix "$prefix" "${configure_options[@]}" -- \
-  -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir") \
+flags="$compile_flags -ffile-prefix-map=$work=$recorded_sources"
+(cd "$work/build" && "$src/configure" -prefix "$recorded_prefix" "${configure_options[@]}" -- \
+  -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags") \
   >>"$log" 2>&1
 
 step="build"
@@ -114,7 +125,7 @@ cmake --build "$work/build" --parallel "$(nproc)" >>"$log" 2>&1
 
 step="install"
 say "$step"
-cmake --install "$work/build" >>"$log" 2>&1
+cmake --install "$work/build" --prefix "$prefix" >>"$log" 2>&1
 mkdir -p "$prefix/LICENSES"
 cp "$src"/LICENSES/LGPL-3.0-only.txt "$src"/LICENSES/GPL-3.0-only.txt "$prefix/LICENSES/"
 echo "qt6-base $source_version, static, mingw-w64: $compiler_version" >"$prefix/.tavrilo-built-from"

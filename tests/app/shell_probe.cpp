@@ -56,6 +56,11 @@ std::unique_ptr<tavrilo::ui::MainWindow> BuildForScenario() {
     After(50, [] { throw std::bad_alloc(); });
   if (scenario == "handler-throws-non-standard") After(50, [] { throw 42; });
   if (scenario == "loop-exits-with-code") After(50, [] { QCoreApplication::exit(3); });
+  if (scenario == "plugin-folders") {
+    for (const QString& folder : QCoreApplication::libraryPaths())
+      Print(QStringLiteral("plugin folder=") + folder);
+    After(0, [] { QCoreApplication::exit(0); });
+  }
   if (scenario == "window-closed") {
     After(50, [] {
       for (QWidget* w : QApplication::topLevelWidgets())

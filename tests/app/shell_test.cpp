@@ -2,8 +2,10 @@
 // error report otherwise, and with one line on standard error when there is no display.
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -95,6 +97,26 @@ class ShellTest : public QObject {
     QCOMPARE(ended.status, QProcess::NormalExit);
     QCOMPARE(ended.code, 3);
     QCOMPARE(ended.out.split('\n', Qt::SkipEmptyParts), QStringList{"returned 3"});
+  }
+
+  // Windows: every plugin is linked in, so no folder is searched for more. Elsewhere the
+  // system's Qt finds its display and input-method plugins in its own folder.
+  void SearchesPluginFoldersOnlyForTheSystemsQt() {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("QT_PLUGIN_PATH");
+
+    const Ended ended = Run(TAVRILO_PROBE, {"plugin-folders"}, env);
+
+    QCOMPARE(ended.code, 0);
+    const QStringList folders =
+        ended.out.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^plugin folder="));
+#ifdef Q_OS_WIN
+    QVERIFY2(folders.isEmpty(), qPrintable(folders.join('\n')));
+#else
+    QVERIFY2(folders.contains("plugin folder=" + QLibraryInfo::path(QLibraryInfo::PluginsPath)),
+             qPrintable(ended.out));
+#endif
   }
 
   void NoDisplayEndsWithOneLineOnStderr_data() {
