@@ -82,9 +82,6 @@ crlf "$qt_licence" >"$stage/files/Qt-LGPL-3.0.txt"
 crlf "$notices" >"$stage/files/THIRD-PARTY-NOTICES.txt"
 { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/g" "$here/说明.txt" | crlf /dev/stdin; } >"$stage/files/说明.txt"
 
-# The installer keeps each file's time: give them all the one time the zip gives them.
-touch -d "@${SOURCE_DATE_EPOCH:-$(date +%s)}" "$stage/files"/*
-
 rm -f "$outdir"/Tavrilo-*-windows-x64.zip "$outdir"/Tavrilo-*-setup.exe "$outdir/SHA256SUMS"*
 
 say "making the installer's licence page and the picture of its welcome and finish pages"
@@ -99,11 +96,14 @@ EOF
   cat "$stage/files/LICENSE.txt"
 } >"$stage/licence-page.txt"
 python3 "$here/make-wizard-bitmap.py" "$icon" "$stage/wizard.bmp"
-# The installer unpacks the picture for its pages and keeps its time: give it the same one.
-touch -d "@${SOURCE_DATE_EPOCH:-$(date +%s)}" "$stage/wizard.bmp"
+
+# The installer keeps the time of each file it holds, the picture of its pages too: give them
+# all the one time the zip gives its entries.
+epoch=${SOURCE_DATE_EPOCH:-$(date +%s)}
+touch -d "@$epoch" "$stage/files"/* "$stage/wizard.bmp"
 
 say "packing $zip_name"
-python3 - "$outdir/$zip_name" "$stage/files" "${SOURCE_DATE_EPOCH:-$(date +%s)}" <<'EOF'
+python3 - "$outdir/$zip_name" "$stage/files" "$epoch" <<'EOF'
 # Fixed order and time stamps; names are stored as UTF-8 with the zip's UTF-8 flag set, which
 # Windows' own zip folders, 7-Zip and unzip all read.
 import os, sys, time, zipfile

@@ -260,6 +260,15 @@ run_wine_beside_tavrilo() {
   echo "$rc"
 }
 
+# build_variant FOLDER PROGRAM VERSION [SCRIPT]: downloads made into FOLDER/downloads from
+# another release's program and version, with the installer script FOLDER/tavrilo.nsi (or
+# SCRIPT), and this release's icon and texts.
+build_variant() {
+  TAVRILO_NSIS_SCRIPT=${4:-$1/tavrilo.nsi} "$root/packaging/windows/make-downloads.sh" \
+    "$2" "$(dirname "$exe")/tavrilo.ico" "$3" "$1/downloads" \
+    "$work/zip/Qt-LGPL-3.0.txt" "$work/zip/THIRD-PARTY-NOTICES.txt" >/dev/null
+}
+
 # close_installed: ends every program of the prefix, the running Tavrilo among them.
 close_installed() {
   wineserver -k 2>/dev/null || true
@@ -335,9 +344,7 @@ sed -e 's|^\( *\)File "/oname=Qt-LGPL-3.0.txt" "${QT_LICENSE}"$|&\n\1File "/onam
     -e 's|^\( *\)Delete "$INSTDIR\\Qt-LGPL-3.0.txt"$|&\n\1Delete "$INSTDIR\\old-release-notes.txt"|' \
     "$root/packaging/windows/tavrilo.nsi" >"$work/old/tavrilo.nsi"
 [[ $(grep -c 'old-release-notes' "$work/old/tavrilo.nsi") == 2 ]] || fail "could not derive the older release's installer script"
-TAVRILO_NSIS_SCRIPT=$work/old/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
-  "$work/zip/tavrilo.exe" "$(dirname "$exe")/tavrilo.ico" "$old_version" "$work/old/downloads" \
-  "$work/zip/Qt-LGPL-3.0.txt" "$work/zip/THIRD-PARTY-NOTICES.txt" >/dev/null
+build_variant "$work/old" "$work/zip/tavrilo.exe" "$old_version"
 rc=$(run_wine "$work/old/downloads/Tavrilo-$old_version-setup.exe" /S)
 read_uninstall_key
 [[ $rc == 0 && -f $install_dir/old-release-notes.txt && $(reg_value DisplayVersion) == "$old_version" ]] ||
@@ -367,9 +374,7 @@ check "a running copy of a release without the mutex is found by its file: the s
 mkdir -p "$work/unmarked"
 notepad=$(find /usr/lib/x86_64-linux-gnu/wine /usr/lib/wine -path '*x86_64-windows/notepad.exe' -print -quit 2>/dev/null)
 [[ -n $notepad ]] || fail "Wine's notepad.exe for 64-bit Windows is missing"
-TAVRILO_NSIS_SCRIPT=$work/old/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
-  "$notepad" "$(dirname "$exe")/tavrilo.ico" "$old_version" "$work/unmarked/downloads" \
-  "$work/zip/Qt-LGPL-3.0.txt" "$work/zip/THIRD-PARTY-NOTICES.txt" >/dev/null
+build_variant "$work/unmarked" "$notepad" "$old_version" "$work/old/tavrilo.nsi"
 rc=$(run_wine "$work/unmarked/downloads/Tavrilo-$old_version-setup.exe" /S)
 [[ $rc == 0 ]] || fail "the release without the mutex did not install (exit code $rc)"
 start_installed
@@ -397,9 +402,7 @@ sed '/^Function un.onInit/,/^FunctionEnd/{/RequireTavriloClosed/d}' "$root/packa
   >"$work/unchecked/tavrilo.nsi"
 (($(grep -c RequireTavriloClosed "$work/unchecked/tavrilo.nsi") == $(grep -c RequireTavriloClosed \
   "$root/packaging/windows/tavrilo.nsi") - 1)) || fail "could not derive the unchecked uninstaller's script"
-TAVRILO_NSIS_SCRIPT=$work/unchecked/tavrilo.nsi "$root/packaging/windows/make-downloads.sh" \
-  "$work/zip/tavrilo.exe" "$(dirname "$exe")/tavrilo.ico" "$version" "$work/unchecked/downloads" \
-  "$work/zip/Qt-LGPL-3.0.txt" "$work/zip/THIRD-PARTY-NOTICES.txt" >/dev/null
+build_variant "$work/unchecked" "$work/zip/tavrilo.exe" "$version"
 rc=$(run_wine "$work/unchecked/downloads/Tavrilo-$version-setup.exe" /S)
 [[ $rc == 0 ]] || fail "the installer with the unchecked uninstaller exited with $rc"
 start_installed
