@@ -56,8 +56,9 @@ awk '/DLL Name:/ { dll = tolower($3) } dll == "bcrypt.dll" && /BCryptGenRandom/ 
   <<<"$headers" || { say "tavrilo.exe does not take its randomness from BCryptGenRandom"; exit 1; }
 python3 "$root/packaging/windows/tests/check_resources.py" "$exe" "$version"
 
-say "tavrilo.exe: ASLR, DEP, the stack protector, no link time"
-python3 "$root/packaging/windows/tests/check_hardening.py" "$exe" "$bin/compile_commands.json"
+say "tavrilo.exe: ASLR, DEP, the stack protector, no link time, no path of this machine"
+python3 "$root/packaging/windows/tests/check_hardening.py" "$exe" "$bin/compile_commands.json" \
+  "$root" "$build" "$(tavrilo_cache_dir)"
 
 say "the engine's, the codec's, the window's and the shell's tests (ctest under Wine)"
 # Wine hands no QT_* variable of the Unix environment to Windows programs, so the tests'

@@ -99,12 +99,13 @@ class ShellTest : public QObject {
     QCOMPARE(ended.out.split('\n', Qt::SkipEmptyParts), QStringList{"returned 3"});
   }
 
-  // Windows: every plugin is linked in, so no folder is searched for more. Elsewhere the
-  // system's Qt finds its display and input-method plugins in its own folder.
-  void SearchesPluginFoldersOnlyForTheSystemsQt() {
+  // Windows: every plugin is linked in, so no folder but the program's own is searched, not
+  // even one named in QT_PLUGIN_PATH. Elsewhere the system's Qt finds its display and
+  // input-method plugins in its own folder.
+  void SearchesNoPluginFolderOfOthersOnWindows() {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("QT_PLUGIN_PATH");
+    env.insert("QT_PLUGIN_PATH", QDir::tempPath());
 
     const Ended ended = Run(TAVRILO_PROBE, {"plugin-folders"}, env);
 
@@ -112,7 +113,7 @@ class ShellTest : public QObject {
     const QStringList folders =
         ended.out.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^plugin folder="));
 #ifdef Q_OS_WIN
-    QVERIFY2(folders.isEmpty(), qPrintable(folders.join('\n')));
+    QCOMPARE(folders, QStringList{"plugin folder=" + QCoreApplication::applicationDirPath()});
 #else
     QVERIFY2(folders.contains("plugin folder=" + QLibraryInfo::path(QLibraryInfo::PluginsPath)),
              qPrintable(ended.out));
