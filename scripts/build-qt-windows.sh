@@ -3,8 +3,9 @@
 # mingw-w64, into the cache (scripts/lib.sh: tavrilo_cache_dir). Only what Tavrilo needs:
 # Core, Gui, Widgets and Test, the windows and offscreen platform plugins and the Windows
 # style. The build is keyed by a digest of what goes into it (source version, configure
-# options, compiler, toolchain file, Wintab headers); the cache folder is used only when its
-# stamp, written last, holds that key. Anything else found there is removed and built anew.
+# options, compile flags, the names it records, compiler, toolchain file, Wintab headers); the
+# cache folder is used only when its stamp, written last, holds that key. Anything else found
+# there is removed and built anew.
 # What Qt records in the program does not depend on the folders it was built and installed in,
 # so two caches built in different places give the same tavrilo.exe.
 # Prints the Qt prefix on its last line of standard output. Progress goes to standard error.
@@ -42,11 +43,15 @@ recorded_prefix=/tavrilo-qt/$source_version
 recorded_sources=/tavrilo-qt/src
 # Qt's own code is hardened as Tavrilo's is; the program links mingw-w64's libssp statically.
 compile_flags="-fstack-protector-strong -D_FORTIFY_SOURCE=2"
+# CMake's own archive writer stamps the gzipped MIME database that QtCore holds with the time
+# of the build; Qt's other way of packing it (a Perl script) writes no time.
+cmake_options=(-DQT_AVOID_CMAKE_ARCHIVING_API=ON)
 
 key=$( {
   echo "$source_version"
   echo "$compiler_version"
-  printf '%s\n' "${configure_options[@]}" "$recorded_prefix" "$recorded_sources" "$compile_flags"
+  printf '%s\n' "${configure_options[@]}" "${cmake_options[@]}" "$recorded_prefix" "$recorded_sources" \
+    "$compile_flags"
   cat "$toolchain" "$wintab_shim"/*.h /usr/include/wine/wine/windows/{wintab,pktdef}.h
 } | sha256sum | cut -c1-16)
 cache=$(tavrilo_cache_dir)
@@ -109,7 +114,7 @@ mkdir -p "$work/build"
 flags="$compile_flags -ffile-prefix-map=$work=$recorded_sources"
 (cd "$work/build" && "$src/configure" -prefix "$recorded_prefix" "${configure_options[@]}" -- \
   -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags") \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "${cmake_options[@]}") \
   >>"$log" 2>&1
 
 step="build"
