@@ -14,7 +14,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
 say() { echo "qt-windows: $*" >&2; }
 
-ensure_packages dpkg-dev xz-utils cmake ninja-build qt6-base-dev-tools qt6-base-dev \
+ensure_packages dpkg-dev xz-utils perl cmake ninja-build qt6-base-dev-tools qt6-base-dev \
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libwine-dev
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
