@@ -30,17 +30,20 @@ for line in 'Position Independent Executable' 'Stack protected' 'Read-only reloc
   grep -q "^ $line: yes" <<<"$report" || fail "hardening-check does not say yes to: $line"
 done
 
-python3 - "$commands" <<'PY' || fail "a compile lacks a hardening flag (above)"
-import json, sys
+# Every compile of the project asks for the flags; its objects are listed for the control-flow check.
+python3 - "$commands" "$tmp/objects" <<'PY' || fail "a compile lacks a hardening flag (above)"
+import json, os, shlex, sys
 wanted = ['-fstack-protector-strong', '-D_FORTIFY_SOURCE=2', '-fstack-clash-protection', '-fcf-protection']
 missing = 0
 entries = [e for e in json.load(open(sys.argv[1])) if '/_deps/' not in e['file']]
-for e in entries:
-    args = e.get('command', ' '.join(e.get('arguments', []))).split()
-    lacks = [w for w in wanted if w not in args]
-    if lacks:
-        missing += 1
-        print(f'{e["file"]}: lacks {" ".join(lacks)}', file=sys.stderr)
+with open(sys.argv[2], 'w') as objects:
+    for e in entries:
+        args = shlex.split(e['command']) if 'command' in e else e['arguments']
+        print(os.path.join(e['directory'], args[args.index('-o') + 1]), file=objects)
+        lacks = [w for w in wanted if w not in args]
+        if lacks:
+            missing += 1
+            print(f'{e["file"]}: lacks {" ".join(lacks)}', file=sys.stderr)
 print(f'check-deb-hardening: {len(entries) - missing} of {len(entries)} compiles have every hardening flag')
 sys.exit(1 if missing or not entries else 0)
 PY
@@ -92,15 +95,7 @@ objects=0
 while read -r object; do
   cet_marked "$object" || fail "$object has no IBT and SHSTK marks"
   objects=$((objects + 1))
-done < <(python3 - "$commands" <<'PY'
-import json, os, shlex, sys
-for e in json.load(open(sys.argv[1])):
-    if '/_deps/' in e['file']:
-        continue
-    args = shlex.split(e['command']) if 'command' in e else e['arguments']
-    print(os.path.join(e['directory'], args[args.index('-o') + 1]))
-PY
-)
+done <"$tmp/objects"
 ((objects > 0)) || fail "no object of the project found"
 unmarked=()
 for start in Scrt1.o crti.o crtn.o crtbeginS.o crtendS.o; do

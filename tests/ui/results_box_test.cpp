@@ -58,6 +58,16 @@ void FitWidthTo(ResultsBox& box, const QString& sample) {
   box.resize(frame + static_cast<int>(std::ceil(text + 2 * margin)) + 1, 200);
 }
 
+// The box of the typing tests: one line per block, as wide as width, holding record, with the
+// focus and the cursor at its start.
+void ReadyToType(ResultsBox& box, const QString& width, const std::string& record) {
+  box.SetBlockLines(1);
+  FitWidthTo(box, width);
+  box.WriteBytes(record);
+  box.setFocus();
+  box.moveCursor(QTextCursor::Start);
+}
+
 // The box's lines as the layout placed them.
 QStringList Lines(ResultsBox& box) {
   QStringList lines;
@@ -370,12 +380,8 @@ void ResultsBoxTest::EditsWhereLinesMeetChangeTheRecordAlone() {
   QFETCH(QString, after);
   const QString width = QStringLiteral("7/23/5/12");
   ResultsBox box;
-  box.SetBlockLines(1);
-  FitWidthTo(box, width);
-  box.WriteBytes("7/23/5/1234/88/");
+  ReadyToType(box, width, "7/23/5/1234/88/");
   const QStringList linesBefore = Lines(box);
-  box.setFocus();
-  box.moveCursor(QTextCursor::Start);
   QTest::keyClick(&box, Qt::Key_End);
   if (!atLineEnd) {
     QTest::keyClick(&box, Qt::Key_Down);
@@ -428,11 +434,7 @@ void ResultsBoxTest::WriteRightAfterAnEditKeepsLinesWhole() {
   QFETCH(QString, after);
   const QString width = QStringLiteral("7/23/5/12");
   ResultsBox box;
-  box.SetBlockLines(1);
-  FitWidthTo(box, width);
-  box.WriteBytes("7/23/5/1234/88/");
-  box.setFocus();
-  box.moveCursor(QTextCursor::Start);
+  ReadyToType(box, width, "7/23/5/1234/88/");
   QTest::keyClick(&box, Qt::Key_End);
   QTest::keyClick(&box, Qt::Key_Down);
   QTest::keyClick(&box, Qt::Key_Home);
@@ -459,11 +461,7 @@ void ResultsBoxTest::WriteRightAfterAnEditKeepsLinesWhole() {
 // the edit history as Qt keeps it: a run of typed characters is one step.
 void ResultsBoxTest::TypingInsideALineIsOneUndoStep() {
   ResultsBox box;
-  box.SetBlockLines(1);
-  FitWidthTo(box, QStringLiteral("7/23/5/12"));
-  box.WriteBytes("7/23/5/1234/88/6/77/999/");
-  box.setFocus();
-  box.moveCursor(QTextCursor::Start);
+  ReadyToType(box, QStringLiteral("7/23/5/12"), "7/23/5/1234/88/6/77/999/");
   QTest::keyClick(&box, Qt::Key_Right);
   QTest::keyClicks(&box, QStringLiteral("55"));  // the first line still holds all it held
   QCoreApplication::sendPostedEvents();
@@ -487,11 +485,7 @@ void ResultsBoxTest::UndoAndRedoDoNotStopBeforeAReshape_data() {
 void ResultsBoxTest::UndoAndRedoDoNotStopBeforeAReshape() {
   QFETCH(bool, byKeyboard);
   ResultsBox box;
-  box.SetBlockLines(1);
-  FitWidthTo(box, QStringLiteral("7/23/5/12"));
-  box.WriteBytes("7/23/5/1234/88/");
-  box.setFocus();
-  box.moveCursor(QTextCursor::Start);
+  ReadyToType(box, QStringLiteral("7/23/5/12"), "7/23/5/1234/88/");
   QTest::keyClick(&box, Qt::Key_End);
   QTest::keyClick(&box, Qt::Key_Down);
   QTest::keyClick(&box, Qt::Key_Home);
